@@ -12,16 +12,17 @@ namespace lw {
 
 // Keeps controls at fixed distances from the edges of their parent that they are anchored to,
 // as the window was designed: a control anchored to both opposite edges stretches, one anchored
-// to the right or bottom edge alone moves with it. A label marked `sizeToText` takes the width
-// of its text; with the right anchor alone it keeps its right edge and grows to the left.
+// to the right or bottom edge alone moves with it. A label sized to its text takes the width of
+// its text, growing to the right from its left edge, or to the left from its right edge.
 class AnchoredLayout : public QObject {
   public:
     enum Anchor { kLeft = 1, kTop = 2, kRight = 4, kBottom = 8 };
+    enum class Width { kDesigned, kTextFromLeft, kTextFromRight };
 
     // Lays out the children of `parent`, whose designed size is `design`.
     AnchoredLayout(QWidget* parent, QSize design);
 
-    void add(QWidget* widget, QRect designRect, int anchors, bool sizeToText = false);
+    void add(QWidget* widget, QRect designRect, int anchors, Width width = Width::kDesigned);
 
     // Places every control for the parent's current size (also after a label's text changed).
     void apply();
@@ -34,7 +35,7 @@ class AnchoredLayout : public QObject {
         QPointer<QWidget> widget;
         QRect design;
         int anchors;
-        bool sizeToText;
+        Width width;
     };
     QWidget* parent_;
     QSize design_;
