@@ -28,6 +28,7 @@
 #include "core/path.h"
 #include "core/settings.h"
 #include "core/shop_log.h"
+#include "core/text_encoding.h"
 
 namespace lw {
 
@@ -501,8 +502,8 @@ void TForm1::ListCharsClick() {
     const std::string path = shopLogPath(AODir, character);
     if (!shopLogExists(fs_, path)) {
         LogLines message;
-        // The view shows its lines as UTF-8; a name kept as Windows-1252 bytes is converted.
-        message.append(keptBytes(displayText(nothingSoldLine(entry))));
+        // The view takes appended lines as UTF-8; a name kept as Windows-1252 bytes is converted.
+        message.append(asUtf8(nothingSoldLine(entry)));
         showLines(std::move(message));
         SetMoney(0);
     } else {

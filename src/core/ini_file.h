@@ -14,8 +14,6 @@ class TIniFile {
   public:
     explicit TIniFile(std::string fileName, const FileSystem& fs = platformFileSystem());
 
-    const std::string& FileName() const { return fileName_; }
-
     // The key's value (see iniRead), or `defaultValue` with blanks at its end dropped when the
     // key or the file is missing. An empty value reads as the empty text.
     std::string ReadString(std::string_view section, std::string_view key,
