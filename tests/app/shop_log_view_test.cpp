@@ -209,6 +209,34 @@ TEST_F(ShopLogView, TypedRateOutsideTheRangeCountsUntilTheFieldIsLeft) {
     EXPECT_EQ(captions(), amounts(100, 100, 0));
 }
 
+// Leaving the field shows the value the text stood for, limited to the range, and the amounts
+// follow it, also when the field had that value before the text was typed.
+TEST_F(ShopLogView, LeavingTheFieldShowsTheRateInUse) {
+    openShop("sold 100\n");
+    click(1);
+    showActive();
+    struct Case {
+        int before;
+        const char* typed;
+        const char* after;
+    };
+    const Case cases[] = {
+        {100, "1000", "100"}, {7, "-5", "0"}, {3, "+5", "5"},
+        {97, "97.", "0"},     {9, "", "0"},   {20, "0020", "20"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        form->SpinOrgsteuer->setValue(c.before);
+        form->SpinOrgsteuer->setFocus();
+        form->SpinOrgsteuer->lineEdit()->setText(c.typed);
+        form->ListChars->setFocus();
+        EXPECT_EQ(form->SpinOrgsteuer->text().toStdString(), c.after);
+        const int rate = std::stoi(c.after);
+        EXPECT_EQ(form->OrgTaxPercent, rate);
+        EXPECT_EQ(captions(), amounts(100, rate, 100 - rate));
+    }
+}
+
 TEST_F(ShopLogView, SteppingStaysInTheRange) {
     openShop("sold 100\n");
     struct Case {
