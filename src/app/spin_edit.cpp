@@ -46,6 +46,7 @@ void TSpinEdit::stepBy(int steps) {
 }
 
 bool TSpinEdit::event(QEvent* event) {
+    // QSpinBox puts its value's text back on events such as leaving the field or hiding it.
     const bool handled = QSpinBox::event(event);
     announceText();
     return handled;
