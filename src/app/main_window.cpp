@@ -76,8 +76,9 @@ void TForm1::guarded(Fn&& handler) {
 
 template <class Sender, class Signal>
 void TForm1::connectGuarded(Sender* sender, Signal signal, void (TForm1::*handler)()) {
-    connect(sender, signal, this,
-            [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+    handlerConnections_.push_back(connect(sender, signal, this, [this, handler] {
+        guarded([this, handler] { (this->*handler)(); });
+    }));
 }
 
 TForm1::TForm1(DialogService& dialogs, const QString& exeFolder, const FileSystem& fs,
@@ -96,6 +97,11 @@ TForm1::TForm1(DialogService& dialogs, const QString& exeFolder, const FileSyste
 }
 
 TForm1::~TForm1() {
+    // Controls still send signals while they go (a spin box hidden with a text being typed
+    // takes its value), when the window is no TForm1 any more.
+    for (const QMetaObject::Connection& connection : handlerConnections_) {
+        disconnect(connection);
+    }
     if (Form1 == this) {
         Form1 = nullptr;
     }
@@ -242,7 +248,8 @@ void TForm1::createControls() {
 }
 
 void TForm1::connectHandlers() {
-    connect(Beenden1, &QAction::triggered, this, &TForm1::Beenden1Click);
+    handlerConnections_.push_back(
+        connect(Beenden1, &QAction::triggered, this, &TForm1::Beenden1Click));
     connectGuarded(AnarchyOnlineVerzeichnis1, &QAction::triggered,
                    &TForm1::AnarchyOnlineVerzeichnis1Click);
     connectGuarded(btnCharname, &QPushButton::clicked, &TForm1::btnCharnameClick);
@@ -252,7 +259,8 @@ void TForm1::connectHandlers() {
     ListChars->viewport()->installEventFilter(this);
     connectGuarded(ListChars, &QListWidget::itemSelectionChanged, &TForm1::listSelectionChanged);
     connectGuarded(ListChars, &QListWidget::itemClicked, &TForm1::listItemClicked);
-    connect(qApp, &QGuiApplication::commitDataRequest, this, &TForm1::saveAtSessionEnd);
+    handlerConnections_.push_back(
+        connect(qApp, &QGuiApplication::commitDataRequest, this, &TForm1::saveAtSessionEnd));
 }
 
 void TForm1::listSelectionChanged() {

@@ -137,6 +137,7 @@ class TForm1 : public QMainWindow {
     const FileSystem& fs_;
     QString exeFolder_;
     AnchoredLayout* layout_ = nullptr;
+    std::vector<QMetaObject::Connection> handlerConnections_;
     LogLines logLines_;
     std::string separator_;
     bool scanning_ = false;

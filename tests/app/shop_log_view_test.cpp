@@ -237,6 +237,19 @@ TEST_F(ShopLogView, LeavingTheFieldShowsTheRateInUse) {
     }
 }
 
+// A window that goes while a rate is being typed runs no handler on its way out, although the
+// field then takes its value: no box appears, and the sanitizer build sees no call on a window
+// that is half destroyed.
+TEST_F(ShopLogView, WindowThatGoesRunsNoHandler) {
+    openShop("big 2147483648\n");
+    click(1);
+    form->SpinOrgsteuer->lineEdit()->setText("250");
+    const std::size_t shown = dialogs.errors.size();
+    EXPECT_EQ(shown, 2u);
+    form.reset();
+    EXPECT_EQ(dialogs.errors.size(), shown);
+}
+
 TEST_F(ShopLogView, SteppingStaysInTheRange) {
     openShop("sold 100\n");
     struct Case {
