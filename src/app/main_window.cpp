@@ -363,6 +363,9 @@ void TForm1::saveAtSessionEnd() {
 }
 
 bool TForm1::saveGuarded() {
+    // A rate still being typed is saved as the field shows it once left, whichever way the
+    // window goes: the menu takes the focus from the field, the close box and Alt+F4 do not.
+    SpinOrgsteuer->settle();
     bool saved = false;
     guarded([&] {
         if (Settings) {
