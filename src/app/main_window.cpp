@@ -18,6 +18,7 @@
 #include "app/anchored_layout.h"
 #include "app/log_view.h"
 #include "app/qt_text.h"
+#include "app/single_line_validator.h"
 #include "app/spin_edit.h"
 #include "core/amount_text.h"
 #include "core/error.h"
@@ -156,6 +157,7 @@ void TForm1::createControls() {
     SpinOrgsteuer->setRange(0, 100);
     btnCharname = new QPushButton(QStringLiteral("Ok"), client);
     edCharname = new QLineEdit(client);
+    edCharname->setValidator(new SingleLineValidator(edCharname));
     Label1 = new QLabel(QStringLiteral("Orgsteuer:"), client);
     Label2 = new QLabel(QStringLiteral("%"), client);
     LCharname = new QLabel(QStringLiteral("Charname:"), client);
