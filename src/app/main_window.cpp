@@ -149,9 +149,7 @@ void TForm1::createControls() {
     constexpr Qt::Edges kLeftBottom = Qt::LeftEdge | Qt::BottomEdge;
     constexpr Qt::Edges kRightBottom = Qt::RightEdge | Qt::BottomEdge;
 
-    ListChars = new QListWidget(client);
-    ListChars->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListChars->setSortingEnabled(false);
+    ListChars = new TListBox(client);
     MemoPlayershoplog = new LogView(client);
     SpinOrgsteuer = new TSpinEdit(client);
     SpinOrgsteuer->setRange(0, 100);
