@@ -140,11 +140,9 @@ BENCHMARK(BM_Getnewchars)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The scan of a game folder whose Prefs folder holds a link to "/": every real folder of the
 // machine once, no pseudo file system. Its time grows with the machine's folders.
 void BM_ScanLinkToRoot(benchmark::State& state) {
-    std::size_t characters = 0;
     for (auto _ : state) {
-        characters = scanCharacters(hostile.linkToRoot).size();
+        benchmark::DoNotOptimize(scanCharacters(hostile.linkToRoot).data());
     }
-    state.counters["characters"] = static_cast<double>(characters);
 }
 BENCHMARK(BM_ScanLinkToRoot)->Unit(benchmark::kMillisecond)->UseRealTime();
 

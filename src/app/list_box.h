@@ -8,7 +8,7 @@ namespace lw {
 
 // A list that keeps its one selected entry, as a classic single-selection list box does: a
 // click below the last entry is a click on the last entry, and Ctrl with a click or with Space
-// on the selected entry leaves it selected. The highlight so always shows the entry that the
+// on the selected entry leaves it selected, so the highlight always shows the entry that the
 // last click chose.
 class TListBox : public QListWidget {
     Q_OBJECT
