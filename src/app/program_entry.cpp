@@ -1,9 +1,11 @@
 #include "app/program_entry.h"
 
 #include <QApplication>
+#include <QDir>
 
 #include "app/main_window.h"
 #include "app/qt_dialog_service.h"
+#include "core/settings_location.h"
 
 namespace lw {
 
@@ -13,7 +15,9 @@ int runProgram(int argc, char** argv) {
     // The display name is the caption of every box; windows titled with it get no suffix.
     QApplication::setApplicationDisplayName(QStringLiteral("Ledgerwick"));
     QtDialogService dialogs;
-    TForm1 form(dialogs, QCoreApplication::applicationDirPath());
+    const QString exeFolder = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+    const std::string folder = settingsFolder(exeFolder.toStdString(), userSettingsFolder());
+    TForm1 form(dialogs, QString::fromStdString(folder));
     form.show();
     return app.exec();
 }
