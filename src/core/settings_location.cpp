@@ -69,7 +69,7 @@ std::string settingsFolder(std::string_view exeFolder, std::string_view userFold
     makeFolders(userFolder);
     const std::string userFile = settingsPath(userFolder);
     if (!fs.resolve(userFile)) {
-        if (const auto bytes = fs.readFileIfExists(settingsPath(exeFolder))) {
+        if (const auto bytes = fs.tryReadFile(settingsPath(exeFolder))) {
             // A failed copy leaves a first start here; the first write then says why.
             (void)fs.replaceFile(userFile, *bytes);
         }

@@ -143,7 +143,7 @@ TEST(FileSystemWin32Test, NamesMatchWithoutRegardToCase_OnWindows) {
     EXPECT_FALSE(sys().isDirectory(log));
     EXPECT_TRUE(sys().lastWriteYear(log).has_value());
     EXPECT_EQ(sys().readFile(log), "log");
-    EXPECT_EQ(sys().readFileIfExists(log), "log");
+    EXPECT_EQ(sys().tryReadFile(log), "log");
     EXPECT_EQ(names(sys().list(other)), std::vector<std::string>{"Playershoplog.html"});
 
     const auto id = sys().folderId(dir.str() + "Prefs\\Acc");
@@ -211,7 +211,7 @@ TEST(FileSystemWin32Test, ReadFileSharesOnlyWithReaders_OnWindows) {
             other.emplace(file, c.access, c.share);
             ASSERT_TRUE(other->ok());
         }
-        EXPECT_EQ(sys().readFileIfExists(path).has_value(), c.readable);
+        EXPECT_EQ(sys().tryReadFile(path).has_value(), c.readable);
         if (c.readable) {
             EXPECT_EQ(sys().readFile(path), "line\r\n");
         } else {
@@ -238,7 +238,7 @@ TEST(FileSystemWin32Test, ReadFileFailureNamesThePathAndTheSystemsReason_OnWindo
             EXPECT_EQ(message.find_first_of("\r\n"), std::string::npos) << message;
             EXPECT_NE(message.back(), '.') << message;
         }
-        EXPECT_EQ(sys().readFileIfExists(path), std::nullopt);
+        EXPECT_EQ(sys().tryReadFile(path), std::nullopt);
     }
 }
 
