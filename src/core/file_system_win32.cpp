@@ -97,10 +97,12 @@ bool ntfsLess(const std::wstring& a, const std::wstring& b) {
                                 static_cast<int>(b.size()), TRUE) == CSTR_LESS_THAN;
 }
 
-// The whole file, opened for reading with other readers allowed; nullopt with the system's
-// error code in `error` when it cannot be opened or read.
+// The whole file; nullopt with the system's error code in `error` when it cannot be opened or
+// read. Others may go on reading, writing, renaming or deleting it meanwhile: the game keeps its
+// shop log open for writing while it runs, and may hold a file open that way at any time.
 std::optional<std::string> readWhole(std::string_view path, DWORD& error) {
-    Handle file(CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+    Handle file(CreateFileW(wide(path).c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file.valid()) {
         error = GetLastError();
