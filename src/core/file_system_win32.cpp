@@ -10,6 +10,7 @@
 
 #include "core/error.h"
 #include "core/file_system.h"
+#include "core/log_lines.h"
 
 namespace lw {
 namespace {
@@ -18,14 +19,16 @@ constexpr std::uint32_t kKnownAttributes = kReadOnly | kHidden | kSystem | kDire
 // The most that one ReadFile or WriteFile call moves: their counts are 32 bits.
 constexpr std::size_t kChunk = std::size_t{1} << 30;
 
-// The core keeps paths in UTF-8; the system's wide calls take UTF-16.
-std::wstring wide(std::string_view utf8) {
-    if (utf8.empty()) {
+// The core keeps paths as UTF-8, but a game folder read from a settings file that an older
+// Windows program wrote is in Windows-1252; the system's wide calls take UTF-16.
+std::wstring wide(std::string_view bytes) {
+    if (bytes.empty()) {
         return {};
     }
-    const int size = static_cast<int>(utf8.size());
-    std::wstring out(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, out.data(), static_cast<int>(out.size()));
+    const UINT codePage = isValidUtf8(bytes) ? CP_UTF8 : 1252;
+    const int size = static_cast<int>(bytes.size());
+    std::wstring out(MultiByteToWideChar(codePage, 0, bytes.data(), size, nullptr, 0), L'\0');
+    MultiByteToWideChar(codePage, 0, bytes.data(), size, out.data(), static_cast<int>(out.size()));
     return out;
 }
 

@@ -153,6 +153,26 @@ TEST(FileSystemWin32Test, NamesMatchWithoutRegardToCase_OnWindows) {
     EXPECT_EQ(sys().folderId(dir.str() + "missing"), std::nullopt);
 }
 
+// A game folder with an umlaut, as a settings file of an older Windows program holds it
+// (Windows-1252) and as the program itself keeps it (UTF-8).
+TEST(FileSystemWin32Test, PathsInWindows1252OrUtf8NameTheSameFiles_OnWindows) {
+    test::TempDir dir;
+    fs::create_directories(dir.path() / L"J\u00fcrgen AO" / "Prefs" / "Acc" / "Char1");
+    writeFile(dir.path() / L"J\u00fcrgen AO" / "Prefs" / "Acc" / "Char1" / "prefs.xml", "x");
+    for (const std::string& game :
+         {dir.str() + "J\xfcrgen AO\\", dir.str() + "J\xc3\xbcrgen AO\\"}) {
+        SCOPED_TRACE(game);
+        const std::string prefs = game + "Prefs\\Acc\\Char1\\prefs.xml";
+        EXPECT_TRUE(sys().isDirectory(game + "Prefs"));
+        EXPECT_EQ(sys().resolve(prefs), prefs);
+        EXPECT_EQ(sys().readFile(prefs), "x");
+        EXPECT_EQ(names(sys().list(game + "Prefs\\Acc")), std::vector<std::string>{"Char1"});
+        std::vector<std::string> found;
+        FindFiles(game + "Prefs\\prefs.xml", found);
+        EXPECT_EQ(found, std::vector<std::string>{prefs});
+    }
+}
+
 // Sets the file's last-write time to 1 July of `year`, noon UTC, away from any year's edge in
 // every time zone.
 void setLastWriteYear(const fs::path& p, WORD year) {
