@@ -22,6 +22,7 @@
 #include "app/dialog_service.h"
 #include "app/log_view.h"
 #include "app/main_window.h"
+#include "app/program_entry.h"
 #include "app/spin_edit.h"
 #include "core/amount_text.h"
 #include "core/earnings.h"
@@ -170,8 +171,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Ledgerwick"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Ledgerwick"));
+    lw::configureApplication();
     if (argc != 2) {
         std::cerr << "usage: window_bench DATA_FOLDER\n"
                      "DATA_FOLDER is the output folder of make_game_folder; the program's own\n"

@@ -1,6 +1,6 @@
-// strToInt and spinTextValue against a plain reference: leading spaces, one sign, then decimal
-// digits (for strToInt also hexadecimal ones after "$", "0x" or "0X") and nothing else, with a
-// signed value in the 32-bit range. strToInt throws for every other text, quoting it.
+// strToInt, tryStrToInt and spinTextValue against a plain reference: leading spaces, one sign, then
+// decimal digits (for strToInt also hexadecimal ones after "$", "0x" or "0X") and nothing else,
+// with a signed value in the 32-bit range. strToInt throws for every other text, quoting it.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -52,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 
     const auto expected = reference(text, true);
+    lw::fuzz::check(lw::tryStrToInt(text) == expected, "tryStrToInt differs", text);
     try {
         const std::int32_t value = lw::strToInt(text);
         lw::fuzz::check(expected == value, "strToInt accepts or misreads a text", text);

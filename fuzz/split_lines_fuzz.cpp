@@ -1,11 +1,12 @@
 // The lines of a shop log's bytes against a plain reference: a NUL ends the text, CR LF, CR and
-// LF each end a line, and a break at the very end adds no line. forEachLine, splitLines and
+// LF each end a line, and a break at the very end adds no line. forEachLogLine, splitLines and
 // LogLines::appendFile must all give those lines, the view's lines being the cleaned ones joined
 // by "\n". The UTF-8 test agrees with a plain decoder, and Windows-1252 text turns into UTF-8.
 #include <string>
 #include <vector>
 
 #include "core/log_lines.h"
+#include "core/text_encoding.h"
 #include "fuzz_input.h"
 
 namespace {
@@ -78,8 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> expected = referenceLines(bytes);
 
     std::vector<std::string> visited;
-    lw::forEachLine(bytes, [&](std::string_view line) { visited.emplace_back(line); });
-    lw::fuzz::check(visited == expected, "forEachLine differs", bytes);
+    lw::forEachLogLine(bytes, [&](std::string_view line) { visited.emplace_back(line); });
+    lw::fuzz::check(visited == expected, "forEachLogLine differs", bytes);
 
     const auto split = lw::splitLines(bytes);
     lw::fuzz::check(std::vector<std::string>(split.begin(), split.end()) == expected,

@@ -10,8 +10,8 @@ AnchoredLayout::AnchoredLayout(QWidget* parent, QSize design)
     parent->installEventFilter(this);
 }
 
-void AnchoredLayout::add(QWidget* widget, QRect designRect, int anchors, Width width) {
-    items_.push_back({widget, designRect, anchors, width});
+void AnchoredLayout::add(QWidget* widget, QRect designRect, Qt::Edges edges, Width width) {
+    items_.push_back({widget, designRect, edges, width});
     apply();
 }
 
@@ -23,10 +23,10 @@ void AnchoredLayout::apply() {
             continue;
         }
         QRect r = item.design;
-        const bool left = item.anchors & kLeft;
-        const bool right = item.anchors & kRight;
-        const bool top = item.anchors & kTop;
-        const bool bottom = item.anchors & kBottom;
+        const bool left = item.edges.testFlag(Qt::LeftEdge);
+        const bool right = item.edges.testFlag(Qt::RightEdge);
+        const bool top = item.edges.testFlag(Qt::TopEdge);
+        const bool bottom = item.edges.testFlag(Qt::BottomEdge);
         if (left && right) {
             r.setWidth(r.width() + dw);
         } else if (right) {

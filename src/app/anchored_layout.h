@@ -1,10 +1,12 @@
 #pragma once
 
+#include <vector>
+
 #include <QObject>
 #include <QPointer>
 #include <QRect>
 #include <QSize>
-#include <vector>
+#include <Qt>
 
 class QWidget;
 
@@ -16,13 +18,13 @@ namespace lw {
 // its text, growing to the right from its left edge, or to the left from its right edge.
 class AnchoredLayout : public QObject {
   public:
-    enum Anchor { kLeft = 1, kTop = 2, kRight = 4, kBottom = 8 };
     enum class Width { kDesigned, kTextFromLeft, kTextFromRight };
 
     // Lays out the children of `parent`, whose designed size is `design`.
     AnchoredLayout(QWidget* parent, QSize design);
 
-    void add(QWidget* widget, QRect designRect, int anchors, Width width = Width::kDesigned);
+    // Places `widget` at `designRect` of the designed size, anchored to the parent's `edges`.
+    void add(QWidget* widget, QRect designRect, Qt::Edges edges, Width width = Width::kDesigned);
 
     // Places every control for the parent's current size (also after a label's text changed).
     void apply();
@@ -34,7 +36,7 @@ class AnchoredLayout : public QObject {
     struct Item {
         QPointer<QWidget> widget;
         QRect design;
-        int anchors;
+        Qt::Edges edges;
         Width width;
     };
     QWidget* parent_;

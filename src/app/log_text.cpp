@@ -1,24 +1,13 @@
 #include "app/log_text.h"
 
-#include <string>
 #include <string_view>
+
+#include "app/qt_text.h"
 
 namespace lw {
 
-namespace {
-
-QString decoded(std::string_view bytes, bool utf8) {
-    if (utf8) {
-        return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    }
-    const std::string text = windows1252ToUtf8(bytes);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
-
 QString lineText(const LogLines& lines, std::size_t i) {
-    return decoded(lines[i], lines.isUtf8(i));
+    return decodedText(lines[i], lines.isUtf8(i));
 }
 
 QString linesText(const LogLines& lines, std::size_t first, std::size_t end) {
@@ -41,7 +30,7 @@ QString linesText(const LogLines& lines, std::size_t first, std::size_t end) {
             text += QLatin1Char('\n');
         }
         // The first stretch is taken over without a copy; in the usual case it is all there is.
-        text += decoded(all.substr(from, to - from), utf8);
+        text += decodedText(all.substr(from, to - from), utf8);
         i = j;
     }
     return text;

@@ -1,7 +1,6 @@
 #include "app/log_view.h"
 
 #include <algorithm>
-#include <utility>
 
 #include <QApplication>
 #include <QClipboard>

@@ -39,8 +39,6 @@ class LogView : public QAbstractScrollArea {
     // Puts the selected text on the clipboard; does nothing when nothing is selected.
     void copy();
 
-    bool isReadOnly() const { return true; }
-
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

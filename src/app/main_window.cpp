@@ -2,19 +2,16 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QFontDatabase>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QShortcut>
 #include <QSignalBlocker>
 
@@ -28,6 +25,7 @@
 #include "core/path.h"
 #include "core/settings.h"
 #include "core/shop_log.h"
+#include "core/text_encoding.h"
 
 namespace lw {
 
@@ -47,21 +45,6 @@ QString fromUtf8(const char* text) {
     return QString::fromUtf8(text);
 }
 
-// The classic Windows dialog font; the Wine package ships a compatible one outside the folders
-// fontconfig scans.
-void registerTahoma() {
-    static const bool registered = [] {
-        for (const char* file :
-             {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/fonts/truetype/wine/tahoma.ttf"}) {
-            if (QFile::exists(QString::fromLatin1(file))) {
-                QFontDatabase::addApplicationFont(QString::fromLatin1(file));
-            }
-        }
-        return true;
-    }();
-    (void)registered;
-}
-
 QFont tahoma() {
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(11);
@@ -73,23 +56,52 @@ std::string groupSeparatorOfLocale() {
     return thousandsSeparator(keptBytes(sep));
 }
 
+// Appends an entry that shows `text` decoded and keeps its bytes.
+void appendEntry(QListWidget* list, const std::string& text) {
+    auto* item = new QListWidgetItem(displayText(text));
+    item->setData(Qt::UserRole, QByteArray::fromStdString(text));
+    list->addItem(item);
+}
+
 }  // namespace
+
+template <class Fn>
+void TForm1::guarded(Fn&& handler) {
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        dialogs_.showError(displayText(errorBoxText(e.what())));
+    }
+}
+
+template <class Sender, class Signal>
+void TForm1::connectGuarded(Sender* sender, Signal signal, void (TForm1::*handler)()) {
+    handlerConnections_.push_back(connect(sender, signal, this, [this, handler] {
+        guarded([this, handler] { (this->*handler)(); });
+    }));
+}
 
 TForm1::TForm1(DialogService& dialogs, const QString& exeFolder, const FileSystem& fs,
                QWidget* parent)
     : QMainWindow(parent), dialogs_(dialogs), fs_(fs), exeFolder_(exeFolder) {
     Form1 = this;
-    registerTahoma();
     separator_ = groupSeparatorOfLocale();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Ledgerwick"));
     setFont(tahoma());
     createMenus();
+    createOpenDialog();
     createControls();
+    connectHandlers();
     guarded([this] { FormCreate(); });
 }
 
 TForm1::~TForm1() {
+    // Controls still send signals while they go (a spin box hidden with a text being typed
+    // takes its value), when the window is no TForm1 any more.
+    for (const QMetaObject::Connection& connection : handlerConnections_) {
+        disconnect(connection);
+    }
     if (Form1 == this) {
         Form1 = nullptr;
     }
@@ -106,10 +118,9 @@ void TForm1::createMenus() {
     Optionen1->setObjectName(QStringLiteral("Optionen1"));
     AnarchyOnlineVerzeichnis1 = Optionen1->addAction(QStringLiteral("Anarchy Online Verzeichnis"));
     AnarchyOnlineVerzeichnis1->setObjectName(QStringLiteral("AnarchyOnlineVerzeichnis1"));
-    connect(Beenden1, &QAction::triggered, this, &TForm1::Beenden1Click);
-    connect(AnarchyOnlineVerzeichnis1, &QAction::triggered, this,
-            [this] { guarded([this] { AnarchyOnlineVerzeichnis1Click(); }); });
+}
 
+void TForm1::createOpenDialog() {
     OpenDialog1 = new QFileDialog(this);
     OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
     // Qt's own dialog matches the filter without regard to case and looks the same everywhere.
@@ -129,11 +140,13 @@ void TForm1::createControls() {
     client->setBackgroundRole(QPalette::Button);
     setCentralWidget(client);
     layout_ = new AnchoredLayout(client, kClientSize);
-    using A = AnchoredLayout;
-    constexpr auto kDesigned = A::Width::kDesigned;
-    constexpr auto kTextFromLeft = A::Width::kTextFromLeft;
+    using Width = AnchoredLayout::Width;
+    constexpr auto kDesigned = Width::kDesigned;
+    constexpr auto kTextFromLeft = Width::kTextFromLeft;
     // The amounts keep their right edge in every language setting, so padded texts end there.
-    constexpr auto kTextFromRight = A::Width::kTextFromRight;
+    constexpr auto kTextFromRight = Width::kTextFromRight;
+    constexpr Qt::Edges kLeftBottom = Qt::LeftEdge | Qt::BottomEdge;
+    constexpr Qt::Edges kRightBottom = Qt::RightEdge | Qt::BottomEdge;
 
     ListChars = new QListWidget(client);
     ListChars->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -160,44 +173,44 @@ void TForm1::createControls() {
         QWidget* widget;
         const char* name;
         QRect rect;
-        int anchors;
+        Qt::Edges edges;
         AnchoredLayout::Width width;
     } controls[] = {
-        {ListChars, "ListChars", {8, 24, 161, 409}, A::kLeft | A::kTop | A::kBottom, kDesigned},
+        {ListChars,
+         "ListChars",
+         {8, 24, 161, 409},
+         Qt::LeftEdge | Qt::TopEdge | Qt::BottomEdge,
+         kDesigned},
         {MemoPlayershoplog,
          "MemoPlayershoplog",
          {184, 24, 381, 409},
-         A::kLeft | A::kTop | A::kRight | A::kBottom,
+         Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge,
          kDesigned},
-        {SpinOrgsteuer, "SpinOrgsteuer", {24, 461, 41, 22}, A::kLeft | A::kBottom, kDesigned},
-        {btnCharname, "btnCharname", {200, 462, 33, 25}, A::kLeft | A::kBottom, kDesigned},
-        {edCharname, "edCharname", {104, 462, 89, 21}, A::kLeft | A::kBottom, kDesigned},
-        {Label1, "Label1", {24, 446, 53, 13}, A::kLeft | A::kBottom, kTextFromLeft},
-        {Label2, "Label2", {72, 462, 11, 13}, A::kLeft | A::kBottom, kTextFromLeft},
-        {LCharname, "LCharname", {104, 446, 53, 13}, A::kLeft | A::kBottom, kTextFromLeft},
-        {Label3, "Label3", {328, 438, 56, 13}, A::kRight | A::kBottom, kTextFromLeft},
-        {Label4, "Label4", {328, 454, 88, 13}, A::kRight | A::kBottom, kTextFromLeft},
-        {Label5, "Label5", {328, 478, 39, 13}, A::kRight | A::kBottom, kTextFromLeft},
+        {SpinOrgsteuer, "SpinOrgsteuer", {24, 461, 41, 22}, kLeftBottom, kDesigned},
+        {btnCharname, "btnCharname", {200, 462, 33, 25}, kLeftBottom, kDesigned},
+        {edCharname, "edCharname", {104, 462, 89, 21}, kLeftBottom, kDesigned},
+        {Label1, "Label1", {24, 446, 53, 13}, kLeftBottom, kTextFromLeft},
+        {Label2, "Label2", {72, 462, 11, 13}, kLeftBottom, kTextFromLeft},
+        {LCharname, "LCharname", {104, 446, 53, 13}, kLeftBottom, kTextFromLeft},
+        {Label3, "Label3", {328, 438, 56, 13}, kRightBottom, kTextFromLeft},
+        {Label4, "Label4", {328, 454, 88, 13}, kRightBottom, kTextFromLeft},
+        {Label5, "Label5", {328, 478, 39, 13}, kRightBottom, kTextFromLeft},
         {LEinnahmen,
          "LEinnahmen",
          {504, 438, kAmountRightEdge - 504, 13},
-         A::kRight | A::kBottom,
+         kRightBottom,
          kTextFromRight},
         {LAndieorg,
          "LAndieorg",
          {513, 454, kAmountRightEdge - 513, 13},
-         A::kRight | A::kBottom,
+         kRightBottom,
          kTextFromRight},
-        {LGewinn,
-         "LGewinn",
-         {521, 478, kAmountRightEdge - 521, 13},
-         A::kRight | A::kBottom,
-         kTextFromRight},
-        {Bevel1, "Bevel1", {328, 470, 233, 1}, A::kRight | A::kBottom, kDesigned},
+        {LGewinn, "LGewinn", {521, 478, kAmountRightEdge - 521, 13}, kRightBottom, kTextFromRight},
+        {Bevel1, "Bevel1", {328, 470, 233, 1}, kRightBottom, kDesigned},
     };
     for (const auto& c : controls) {
         c.widget->setObjectName(QString::fromLatin1(c.name));
-        layout_->add(c.widget, c.rect, c.anchors, c.width);
+        layout_->add(c.widget, c.rect, c.edges, c.width);
     }
     for (QLabel* amount : {LEinnahmen, LAndieorg, LGewinn}) {
         amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -229,27 +242,36 @@ void TForm1::createControls() {
         connect(shortcut, &QShortcut::activated, btnCharname, &QPushButton::click);
     }
 
-    connect(btnCharname, &QPushButton::clicked, this,
-            [this] { guarded([this] { btnCharnameClick(); }); });
-    connect(SpinOrgsteuer, &TSpinEdit::textChanged, this,
-            [this] { guarded([this] { SpinOrgsteuerChange(); }); });
-    // One run per click, also on the selected entry, and one per keyboard move: a change of
-    // the selection runs the handler, and a click that changed nothing runs it on release.
-    ListChars->viewport()->installEventFilter(this);
-    connect(ListChars, &QListWidget::itemSelectionChanged, this, [this] {
-        clickHandledThisPress_ = true;
-        guarded([this] { ListCharsClick(); });
-    });
-    connect(ListChars, &QListWidget::itemClicked, this, [this] {
-        if (!clickHandledThisPress_) {
-            guarded([this] { ListCharsClick(); });
-        }
-    });
-    connect(qApp, &QGuiApplication::commitDataRequest, this, &TForm1::saveAtSessionEnd);
-
     client->setMinimumSize(kMinClientSize);
     resize(kClientSize.width(), kClientSize.height() + MainMenu1->sizeHint().height());
     move(0, 0);
+}
+
+void TForm1::connectHandlers() {
+    handlerConnections_.push_back(
+        connect(Beenden1, &QAction::triggered, this, &TForm1::Beenden1Click));
+    connectGuarded(AnarchyOnlineVerzeichnis1, &QAction::triggered,
+                   &TForm1::AnarchyOnlineVerzeichnis1Click);
+    connectGuarded(btnCharname, &QPushButton::clicked, &TForm1::btnCharnameClick);
+    connectGuarded(SpinOrgsteuer, &TSpinEdit::textChanged, &TForm1::SpinOrgsteuerChange);
+    // One run per click, also on the selected entry, and one per keyboard move: a change of
+    // the selection runs the handler, and a click that changed nothing runs it on release.
+    ListChars->viewport()->installEventFilter(this);
+    connectGuarded(ListChars, &QListWidget::itemSelectionChanged, &TForm1::listSelectionChanged);
+    connectGuarded(ListChars, &QListWidget::itemClicked, &TForm1::listItemClicked);
+    handlerConnections_.push_back(
+        connect(qApp, &QGuiApplication::commitDataRequest, this, &TForm1::saveAtSessionEnd));
+}
+
+void TForm1::listSelectionChanged() {
+    clickHandledThisPress_ = true;
+    ListCharsClick();
+}
+
+void TForm1::listItemClicked() {
+    if (!clickHandledThisPress_) {
+        ListCharsClick();
+    }
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -257,15 +279,6 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         clickHandledThisPress_ = false;
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-template <class Fn>
-void TForm1::guarded(Fn&& handler) {
-    try {
-        handler();
-    } catch (const std::exception& e) {
-        dialogs_.showError(displayText(errorBoxText(e.what())));
-    }
 }
 
 // Start-up sequence.
@@ -308,18 +321,25 @@ void TForm1::FormCreate() {
 
 bool TForm1::firstRunDirectoryChoice() {
     dialogs_.showMessage(fromUtf8("Bitte wählen Sie das Anarchy Online Verzeichnis aus"));
-    const std::optional<QString> pick = dialogs_.pickFile(*OpenDialog1);
-    if (!pick) {
+    const std::optional<std::string> dir = pickGameDirectory();
+    if (!dir) {
         dialogs_.showMessage(
             fromUtf8("Sie haben kein Verzeichnis angegeben, bitte wählen sie über den Punkt "
                      "Optionen ein Verzeichnis aus"));
         return false;
     }
-    OpenDialog1->selectFile(*pick);
-    const std::string dir = pickedFileDirectory(keptBytes(QDir::toNativeSeparators(*pick)));
-    writeGameDir(*Settings, dir);
-    AODir = dir;
+    writeGameDir(*Settings, *dir);
+    AODir = *dir;
     return true;
+}
+
+std::optional<std::string> TForm1::pickGameDirectory() {
+    const std::optional<QString> pick = dialogs_.pickFile(*OpenDialog1);
+    if (!pick) {
+        return std::nullopt;
+    }
+    OpenDialog1->selectFile(*pick);  // the next opening starts there
+    return pickedFileDirectory(keptBytes(QDir::toNativeSeparators(*pick)));
 }
 
 // Close sequence.
@@ -334,6 +354,15 @@ void TForm1::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // A write that failed keeps the window open, so what was given in this run is not lost.
+    event->setAccepted(saveGuarded());
+}
+
+void TForm1::saveAtSessionEnd() {
+    saveGuarded();
+}
+
+bool TForm1::saveGuarded() {
     bool saved = false;
     guarded([&] {
         if (Settings) {
@@ -341,19 +370,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
         }
         saved = true;
     });
-    if (saved) {
-        event->accept();
-    } else {
-        event->ignore();
-    }
-}
-
-void TForm1::saveAtSessionEnd() {
-    guarded([this] {
-        if (Settings) {
-            FormClose();
-        }
-    });
+    return saved;
 }
 
 void TForm1::Beenden1Click() {
@@ -364,16 +381,15 @@ void TForm1::AnarchyOnlineVerzeichnis1Click() {
     if (scanning_) {
         return;
     }
-    const std::optional<QString> pick = dialogs_.pickFile(*OpenDialog1);
-    if (!pick) {
+    const std::optional<std::string> dir = pickGameDirectory();
+    if (!dir) {
         if (AODir.empty()) {
             dialogs_.showMessage(
                 fromUtf8("Es ist noch kein Anarchy Online-Verzeichnis festgelegt worden."));
         }
         return;
     }
-    OpenDialog1->selectFile(*pick);
-    AODir = pickedFileDirectory(keptBytes(QDir::toNativeSeparators(*pick)));
+    AODir = *dir;
     Getnewchars();
     ShowChars(ListChars, Characters);
 }
@@ -384,16 +400,13 @@ void TForm1::Getnewchars() {
         return;
     }
     scanning_ = true;
-    struct ScanEnd {
-        TForm1* form;
-        ~ScanEnd() {
-            form->scanning_ = false;
-            if (form->closePending_) {
-                form->closePending_ = false;
-                QMetaObject::invokeMethod(form, &QWidget::close, Qt::QueuedConnection);
-            }
+    const auto scanEnd = qScopeGuard([this] {
+        scanning_ = false;
+        if (closePending_) {
+            closePending_ = false;
+            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
         }
-    } scanEnd{this};
+    });
     std::vector<std::string> found;
     FindFiles(prefsSearchPath(AODir), found, fs_);
     std::vector<TCharacter> entries;
@@ -410,12 +423,6 @@ void TForm1::getallchars(std::vector<TCharacter>& Entries, std::int32_t& EntryCo
 }
 
 // Character list.
-void TForm1::appendEntry(const std::string& text) {
-    auto* item = new QListWidgetItem(displayText(text));
-    item->setData(Qt::UserRole, QByteArray::fromStdString(text));
-    ListChars->addItem(item);
-}
-
 void TForm1::setEntryText(int index, const std::string& text) {
     QListWidgetItem* item = ListChars->item(index);
     item->setText(displayText(text));
@@ -432,9 +439,9 @@ void TForm1::ShowChars(QListWidget* list, std::vector<TCharacter> chars) {
     list->clear();
     for (std::int32_t i = 0; i < CharCount; ++i) {
         const TCharacter& c = chars[static_cast<std::size_t>(i)];
-        appendEntry(c.Name.empty() ? c.CharDir : c.Name);
+        appendEntry(list, c.Name.empty() ? c.CharDir : c.Name);
     }
-    appendEntry(kAll);
+    appendEntry(list, kAll);
     list->setCurrentRow(-1);
 }
 
@@ -501,8 +508,8 @@ void TForm1::ListCharsClick() {
     const std::string path = shopLogPath(AODir, character);
     if (!shopLogExists(fs_, path)) {
         LogLines message;
-        // The view shows its lines as UTF-8; a name kept as Windows-1252 bytes is converted.
-        message.append(keptBytes(displayText(nothingSoldLine(entry))));
+        // The view takes appended lines as UTF-8; a name kept as Windows-1252 bytes is converted.
+        message.append(asUtf8(nothingSoldLine(entry)));
         showLines(std::move(message));
         SetMoney(0);
     } else {
@@ -523,6 +530,8 @@ std::int64_t TForm1::GetMoney(const LogLines& lines) {
         if (SelIndex >= CharCount) {
             return 0;
         }
+        // The log is looked for again on every call: while there is none, the view holds the
+        // "nothing sold" line, whose digits (a folder name such as "Char123") are no sale.
         const TCharacter& character = Characters[static_cast<std::size_t>(SelIndex)];
         if (!shopLogExists(fs_, shopLogPath(AODir, character))) {
             return 0;
@@ -540,7 +549,7 @@ void TForm1::SetMoney(std::int64_t total) {
 }
 
 void TForm1::SpinOrgsteuerChange() {
-    OrgTaxPercent = SpinOrgsteuer->value();
+    OrgTaxPercent = SpinOrgsteuer->textValue();
     SetMoney(GetMoney(logLines_));
 }
 

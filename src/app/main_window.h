@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -106,22 +107,37 @@ class TForm1 : public QMainWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void createControls();
     void createMenus();
+    void createOpenDialog();
+    void createControls();
+    // Connects the controls' signals to the handlers; the one place where they are wired.
+    void connectHandlers();
+    // Connects `signal` of `sender` to `handler`, which runs as guarded runs it.
+    template <class Sender, class Signal>
+    void connectGuarded(Sender* sender, Signal signal, void (TForm1::*handler)());
+    // Runs a handler; an error it throws is shown in the error box and ends it.
+    template <class Fn>
+    void guarded(Fn&& handler);
+
+    void listSelectionChanged();
+    void listItemClicked();
     bool firstRunDirectoryChoice();
+    // Opens the file dialog for the game's executable: the game directory of the pick, or
+    // nullopt when the dialog was cancelled.
+    std::optional<std::string> pickGameDirectory();
+    // Runs the close sequence's writes as a handler; whether they all reached the file.
+    bool saveGuarded();
     void applyNameEditorRule(const std::string& entry);
     void showNameEditor();
     void hideNameEditor();
     void showLines(LogLines lines);
     void setEntryText(int index, const std::string& text);
-    void appendEntry(const std::string& text);
-    template <class Fn>
-    void guarded(Fn&& handler);
 
     DialogService& dialogs_;
     const FileSystem& fs_;
     QString exeFolder_;
     AnchoredLayout* layout_ = nullptr;
+    std::vector<QMetaObject::Connection> handlerConnections_;
     LogLines logLines_;
     std::string separator_;
     bool scanning_ = false;

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <QPointer>
-#include <QWidget>
-
 #include "app/dialog_service.h"
 
 namespace lw {

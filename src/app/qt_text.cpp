@@ -1,15 +1,19 @@
 #include "app/qt_text.h"
 
-#include "core/log_lines.h"
+#include "core/text_encoding.h"
 
 namespace lw {
 
 QString displayText(std::string_view bytes) {
-    if (isValidUtf8(bytes)) {
+    return decodedText(bytes, isValidUtf8(bytes));
+}
+
+QString decodedText(std::string_view bytes, bool utf8) {
+    if (utf8) {
         return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
     }
-    const std::string utf8 = windows1252ToUtf8(bytes);
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    const std::string text = windows1252ToUtf8(bytes);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 std::string keptBytes(const QString& text) {

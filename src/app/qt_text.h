@@ -7,9 +7,11 @@
 
 namespace lw {
 
-// Text for display from bytes the program keeps as they are: UTF-8 when they are valid UTF-8,
-// else Windows-1252 (the game and older settings files are Windows text).
+// Text for display from bytes the program keeps as they are, decoded as asUtf8 decodes them.
 QString displayText(std::string_view bytes);
+
+// Text from bytes whose encoding is known already: UTF-8 when `utf8`, else Windows-1252.
+QString decodedText(std::string_view bytes, bool utf8);
 
 // The bytes the program keeps for text the user typed or the toolkit gave.
 std::string keptBytes(const QString& text);

@@ -6,59 +6,87 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
-#include <QToolButton>
 
 #include "app/qt_text.h"
 #include "core/int_conversion.h"
 
 namespace lw {
 
-TSpinEdit::TSpinEdit(QWidget* parent)
-    : QWidget(parent),
-      edit_(new QLineEdit(QStringLiteral("0"), this)),
-      up_(new QToolButton(this)),
-      down_(new QToolButton(this)) {
-    up_->setArrowType(Qt::UpArrow);
-    down_->setArrowType(Qt::DownArrow);
-    for (QToolButton* b : {up_, down_}) {
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setAutoRepeat(true);
-        b->setIconSize(QSize(7, 4));
+namespace {
+
+bool isSignOrDigit(QChar c) {
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('+') ||
+           c == QLatin1Char('-');
+}
+
+// Whether every character of the text is one the field lets the user type.
+bool typeable(QString text) {
+    text.remove(QLocale::system().decimalPoint());
+    return std::all_of(text.cbegin(), text.cend(), isSignOrDigit);
+}
+
+}  // namespace
+
+TSpinEdit::TSpinEdit(QWidget* parent) : QSpinBox(parent) {
+    // First of all connections, so the text is noted before anyone else sees the signal.
+    connect(this, &QSpinBox::textChanged, this, [this](const QString& text) { announced_ = text; });
+    connect(lineEdit(), &QLineEdit::textChanged, this, &TSpinEdit::announceText);
+    // QSpinBox writes its text only when first shown; the field holds its value from the start.
+    lineEdit()->setText(textFromValue(value()));
+}
+
+std::int32_t TSpinEdit::textValue() const {
+    return spinTextValue(keptBytes(text()));
+}
+
+void TSpinEdit::stepBy(int steps) {
+    setValue(static_cast<int>(
+        std::clamp<std::int64_t>(std::int64_t{textValue()} + steps, minimum(), maximum())));
+    announceText();
+}
+
+bool TSpinEdit::event(QEvent* event) {
+    // QSpinBox puts its value's text back on events such as leaving the field or hiding it.
+    const bool handled = QSpinBox::event(event);
+    announceText();
+    return handled;
+}
+
+void TSpinEdit::keyPressEvent(QKeyEvent* event) {
+    if (!acceptsKey(*event)) {
+        QApplication::beep();
+        return;
     }
-    setFocusProxy(edit_);
-    setFocusPolicy(Qt::StrongFocus);
-    edit_->installEventFilter(this);
-    connect(up_, &QToolButton::clicked, this, &TSpinEdit::stepUp);
-    connect(down_, &QToolButton::clicked, this, &TSpinEdit::stepDown);
-    connect(edit_, &QLineEdit::textChanged, this, &TSpinEdit::textChanged);
+    QSpinBox::keyPressEvent(event);
 }
 
-void TSpinEdit::setRange(std::int32_t minValue, std::int32_t maxValue) {
-    min_ = minValue;
-    max_ = maxValue;
-}
-
-std::int32_t TSpinEdit::value() const {
-    return spinTextValue(keptBytes(edit_->text()));
-}
-
-void TSpinEdit::setValue(std::int64_t v) {
-    const QString shown = QString::number(std::clamp<std::int64_t>(v, min_, max_));
-    if (edit_->text() != shown) {
-        edit_->setText(shown);
+QValidator::State TSpinEdit::validate(QString& input, int&) const {
+    if (!typeable(input)) {
+        return QValidator::Invalid;
     }
+    // Only a value's own text is taken at once; any other text waits for fixup when the field
+    // is left, so "+5", "007" and numbers outside the range may stand while they are typed.
+    const std::int32_t value = valueFromText(input);
+    return value >= minimum() && value <= maximum() && input == textFromValue(value)
+               ? QValidator::Acceptable
+               : QValidator::Intermediate;
 }
 
-QString TSpinEdit::text() const {
-    return edit_->text();
+void TSpinEdit::fixup(QString& input) const {
+    input = textFromValue(std::clamp(valueFromText(input), minimum(), maximum()));
 }
 
-void TSpinEdit::stepUp() {
-    setValue(std::int64_t{value()} + 1);
+int TSpinEdit::valueFromText(const QString& text) const {
+    return spinTextValue(keptBytes(text));
 }
 
-void TSpinEdit::stepDown() {
-    setValue(std::int64_t{value()} - 1);
+QString TSpinEdit::textFromValue(int value) const {
+    return QString::number(value);
+}
+
+QAbstractSpinBox::StepEnabled TSpinEdit::stepEnabled() const {
+    // The text may stand for a value outside the range, from which either arrow steps back in.
+    return isReadOnly() ? StepNone : StepUpEnabled | StepDownEnabled;
 }
 
 bool TSpinEdit::acceptsKey(const QKeyEvent& key) const {
@@ -66,54 +94,19 @@ bool TSpinEdit::acceptsKey(const QKeyEvent& key) const {
         return false;
     }
     const QString text = key.text();
-    if (text.isEmpty()) {
-        return true;  // navigation and editing keys carry no text
+    if (text.isEmpty() || text.front().unicode() < 0x20) {
+        return true;  // navigation and editing keys, control characters (Ctrl+C, Ctrl+V, ...)
     }
-    const QChar c = text.front();
-    if (c.unicode() < 0x20) {
-        return true;  // control characters (Backspace, Ctrl+C, Ctrl+V, ...)
-    }
-    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('+') ||
-           c == QLatin1Char('-') || text == QLocale::system().decimalPoint();
+    return text == QLocale::system().decimalPoint() ||
+           (text.size() == 1 && isSignOrDigit(text.front()));
 }
 
-void TSpinEdit::clampOnLeave() {
-    const std::int32_t v = value();
-    if (v < min_ || v > max_) {
-        setValue(v);
+void TSpinEdit::announceText() {
+    const QString now = text();
+    if (now != announced_) {
+        announced_ = now;
+        emit textChanged(now);
     }
-}
-
-bool TSpinEdit::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == edit_) {
-        if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Up && key->modifiers() == Qt::NoModifier) {
-                stepUp();
-                return true;
-            }
-            if (key->key() == Qt::Key_Down && key->modifiers() == Qt::NoModifier) {
-                stepDown();
-                return true;
-            }
-            if (!acceptsKey(*key)) {
-                QApplication::beep();
-                return true;
-            }
-        } else if (event->type() == QEvent::FocusOut) {
-            clampOnLeave();
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void TSpinEdit::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    const int buttonWidth = 15;
-    const int half = height() / 2;
-    edit_->setGeometry(0, 0, width() - buttonWidth, height());
-    up_->setGeometry(width() - buttonWidth, 0, buttonWidth, half);
-    down_->setGeometry(width() - buttonWidth, half, buttonWidth, height() - half);
 }
 
 }  // namespace lw

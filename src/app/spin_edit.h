@@ -2,57 +2,48 @@
 
 #include <cstdint>
 
-#include <QWidget>
-
-class QLineEdit;
-class QToolButton;
+#include <QSpinBox>
+#include <QString>
 
 namespace lw {
 
-// A number field with up and down arrows that behaves as a classic Windows spin edit: the user
-// may type any of the digits, "+", "-" and the decimal separator (other keys beep), so the text
-// can stand for a value outside the range until the field is left; every change of the text,
-// typed, pasted, stepped or set, emits textChanged once; stepping and setValue keep the value
-// within the range; leaving the field turns a number outside the range into the nearer bound.
-class TSpinEdit : public QWidget {
+// A spin box that behaves as a classic Windows spin edit: the user may type any of the digits,
+// "+", "-" and the decimal separator (other keys beep, other pasted text is refused), so the
+// text can stand for a value outside the range until the field is left; textChanged comes once
+// for every change of the text, typed, pasted, stepped or left, and for every change of the
+// value set; a step goes from the value the text stands for and stays within the range; leaving
+// the field turns the text into the value it stood for, limited to the range.
+class TSpinEdit : public QSpinBox {
     Q_OBJECT
 
   public:
     explicit TSpinEdit(QWidget* parent = nullptr);
 
-    void setRange(std::int32_t minValue, std::int32_t maxValue);
-    std::int32_t minValue() const { return min_; }
-    std::int32_t maxValue() const { return max_; }
+    // The value the text stands for: the text read as a decimal whole number, also one outside
+    // the range, or 0 when it is none. value() is the last value the text had within the range.
+    std::int32_t textValue() const;
 
-    // The text read as a decimal whole number, or 0 when it is none.
-    std::int32_t value() const;
+    // The line edit that holds the text.
+    using QAbstractSpinBox::lineEdit;
 
-    // Shows `v` limited to the range; emits textChanged only when the shown text changes.
-    void setValue(std::int64_t v);
-
-    QString text() const;
-    QLineEdit* lineEdit() const { return edit_; }
-
-    // One step up or down from value(), limited to the range.
-    void stepUp();
-    void stepDown();
-
-  signals:
-    void textChanged(const QString& text);
+    void stepBy(int steps) override;
 
   protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    QValidator::State validate(QString& input, int& pos) const override;
+    void fixup(QString& input) const override;
+    int valueFromText(const QString& text) const override;
+    QString textFromValue(int value) const override;
+    StepEnabled stepEnabled() const override;
 
   private:
     bool acceptsKey(const QKeyEvent& key) const;
-    void clampOnLeave();
+    // Emits textChanged when the text differs from the one it last carried: QSpinBox emits it
+    // only for a new value and changes the text silently when it puts its value back.
+    void announceText();
 
-    QLineEdit* edit_;
-    QToolButton* up_;
-    QToolButton* down_;
-    std::int32_t min_ = 0;
-    std::int32_t max_ = 100;
+    QString announced_;
 };
 
 }  // namespace lw

@@ -5,6 +5,8 @@
 
 #include <boost/multiprecision/cpp_int.hpp>
 
+#include "core/text_encoding.h"
+
 namespace lw {
 
 namespace {

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/error.h"
+
 namespace lw {
 
 // File attributes as the Windows directory search reports them.
@@ -48,10 +50,10 @@ class FileSystem {
 
     // The entries of a folder given in its on-disk spelling (as resolve gives it), in listing
     // order, without "." and "..". Empty when the folder is missing or cannot be listed.
-    virtual std::vector<DirEntry> list(const std::string& diskFolder) const = 0;
+    virtual std::vector<DirEntry> list(std::string_view diskFolder) const = 0;
 
     // The identity of a folder given in its on-disk spelling; nullopt when it cannot be read.
-    virtual std::optional<FolderId> folderId(const std::string& diskFolder) const = 0;
+    virtual std::optional<FolderId> folderId(std::string_view diskFolder) const = 0;
 
     // Whether a directory exists at the path (any letter case); a file there does not count.
     virtual bool isDirectory(std::string_view path) const = 0;
@@ -60,36 +62,33 @@ class FileSystem {
     // nullopt when there is no file there (nothing, or a folder) or its time cannot be read.
     virtual std::optional<int> lastWriteYear(std::string_view path) const = 0;
 
-    // The whole content of the file at the path (any letter case), opened for reading only,
-    // with other readers allowed and writers refused where the system can say so.
-    // Throws Error "Cannot open file \"<path>\". <reason>" when it cannot be opened or read.
-    virtual std::string readFile(std::string_view path) const = 0;
-
     // The size in bytes of the file at the path (any letter case) as it stands now; nullopt
     // when there is no file there (nothing, or a folder) or its size cannot be read. A file
-    // that is being written may have grown by the time it is read. Not every file system can
-    // tell, so this one says nothing unless overridden.
-    virtual std::optional<std::uint64_t> fileSize(std::string_view /*path*/) const {
-        return std::nullopt;
-    }
+    // that is being written may have grown by the time it is read.
+    virtual std::optional<std::uint64_t> fileSize(std::string_view path) const = 0;
 
-    // The content of the file at the path, or nullopt when it does not exist or cannot be read.
-    virtual std::optional<std::string> readFileIfExists(const std::string& path) const = 0;
+    // The whole content of the file at the path (any letter case), opened for reading only,
+    // with other readers allowed and writers refused where the system can say so.
+    // Throws cannotOpenFile(path, <reason>) when it cannot be opened or read.
+    virtual std::string readFile(std::string_view path) const = 0;
+
+    // As readFile, but nullopt where readFile throws: when there is no file at the path, or
+    // one that cannot be opened or read.
+    virtual std::optional<std::string> tryReadFile(std::string_view path) const = 0;
 
     // Replaces the file at the path with `bytes`: they are written to a temporary file in the
     // same folder, flushed to disk, and that file then takes the old one's place in one step,
     // so the path always holds either the old or the new content, whole. Returns false, with
     // the path left as it was and no temporary file left behind, when any step fails or the
     // file there is read-only (on POSIX: no write permission for anyone).
-    virtual bool replaceFile(const std::string& path, std::string_view bytes) const = 0;
+    virtual bool replaceFile(std::string_view path, std::string_view bytes) const = 0;
 };
 
 // The file system of the machine the program runs on.
 const FileSystem& platformFileSystem();
 
-// Whether `name` matches a directory-search pattern: "*" stands for any run of characters, "?"
-// for one, "*.*" for every name (also one without a dot), and letters match without regard to
-// ASCII case.
-bool matchesPattern(std::string_view name, std::string_view pattern);
+// The error of a file that cannot be opened or read: "Cannot open file "<path>". <reason>",
+// the reason in the system's words.
+Error cannotOpenFile(std::string_view path, std::string_view reason);
 
 }  // namespace lw

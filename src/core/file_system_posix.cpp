@@ -12,7 +12,6 @@
 #include <system_error>
 
 #include "core/ascii_case.h"
-#include "core/error.h"
 #include "core/file_system.h"
 #include "core/path.h"
 
@@ -150,9 +149,10 @@ int createTempBeside(const std::string& target, std::string& tempPath) {
     return -1;
 }
 
-std::string folderOf(const std::string& path) {
+std::string folderOf(std::string_view path) {
     const auto cut = path.rfind(kSep);
-    return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+    return std::string(cut == std::string_view::npos ? std::string_view()
+                                                     : path.substr(0, cut + 1));
 }
 
 class PosixFileSystem final : public FileSystem {
@@ -188,9 +188,9 @@ class PosixFileSystem final : public FileSystem {
         return out;
     }
 
-    std::vector<DirEntry> list(const std::string& diskFolder) const override {
+    std::vector<DirEntry> list(std::string_view diskFolder) const override {
         std::vector<DirEntry> entries;
-        OpenDir dir(diskFolder);
+        OpenDir dir{std::string(diskFolder)};
         if (!dir) {
             return entries;
         }
@@ -209,9 +209,10 @@ class PosixFileSystem final : public FileSystem {
         return entries;
     }
 
-    std::optional<FolderId> folderId(const std::string& diskFolder) const override {
+    std::optional<FolderId> folderId(std::string_view diskFolder) const override {
+        const std::string folder(diskFolder);
         struct stat st {};
-        if (::stat(folderArg(diskFolder), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        if (::stat(folderArg(folder), &st) != 0 || !S_ISDIR(st.st_mode)) {
             return std::nullopt;
         }
         return FolderId{static_cast<std::uint64_t>(st.st_dev),
@@ -246,12 +247,12 @@ class PosixFileSystem final : public FileSystem {
     std::string readFile(std::string_view path) const override {
         std::string bytes;
         if (const int err = readWhole(path, bytes); err != 0) {
-            throw Error("Cannot open file \"" + std::string(path) + "\". " + reasonText(err));
+            throw cannotOpenFile(path, reasonText(err));
         }
         return bytes;
     }
 
-    std::optional<std::string> readFileIfExists(const std::string& path) const override {
+    std::optional<std::string> tryReadFile(std::string_view path) const override {
         std::string bytes;
         if (readWhole(path, bytes) != 0) {
             return std::nullopt;
@@ -259,7 +260,7 @@ class PosixFileSystem final : public FileSystem {
         return bytes;
     }
 
-    bool replaceFile(const std::string& path, std::string_view bytes) const override {
+    bool replaceFile(std::string_view path, std::string_view bytes) const override {
         const auto target = replaceTarget(path);
         if (!target) {
             return false;
@@ -372,7 +373,7 @@ class PosixFileSystem final : public FileSystem {
 
     // The file a replace writes: the existing file of that name in any letter case, else a
     // new one of the given name in the folder as it is spelled on disk.
-    std::optional<std::string> replaceTarget(const std::string& path) const {
+    std::optional<std::string> replaceTarget(std::string_view path) const {
         if (auto existing = resolve(path)) {
             return existing;
         }

@@ -8,9 +8,8 @@
 #include <string>
 #include <utility>
 
-#include "core/error.h"
 #include "core/file_system.h"
-#include "core/log_lines.h"
+#include "core/text_encoding.h"
 
 namespace lw {
 namespace {
@@ -160,7 +159,7 @@ class Win32FileSystem final : public FileSystem {
         return std::string(path);
     }
 
-    std::vector<DirEntry> list(const std::string& diskFolder) const override {
+    std::vector<DirEntry> list(std::string_view diskFolder) const override {
         WIN32_FIND_DATAW data;
         Handle search(
             FindFirstFileExW(allEntriesPattern(wide(diskFolder)).c_str(), FindExInfoBasic, &data,
@@ -188,7 +187,7 @@ class Win32FileSystem final : public FileSystem {
         return entries;
     }
 
-    std::optional<FolderId> folderId(const std::string& diskFolder) const override {
+    std::optional<FolderId> folderId(std::string_view diskFolder) const override {
         // Backup semantics let a folder be opened; links are followed to their target.
         Handle folder(CreateFileW(wide(orCurrent(diskFolder)).c_str(), FILE_READ_ATTRIBUTES,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -236,17 +235,17 @@ class Win32FileSystem final : public FileSystem {
         DWORD error = 0;
         auto content = readWhole(path, error);
         if (!content) {
-            throw Error("Cannot open file \"" + std::string(path) + "\". " + systemMessage(error));
+            throw cannotOpenFile(path, systemMessage(error));
         }
         return std::move(*content);
     }
 
-    std::optional<std::string> readFileIfExists(const std::string& path) const override {
+    std::optional<std::string> tryReadFile(std::string_view path) const override {
         DWORD error = 0;
         return readWhole(path, error);
     }
 
-    bool replaceFile(const std::string& path, std::string_view bytes) const override {
+    bool replaceFile(std::string_view path, std::string_view bytes) const override {
         const std::wstring target = wide(path);
         // Windows refuses to move a file over a read-only one; Wine does not, so ask first.
         const DWORD existing = GetFileAttributesW(target.c_str());

@@ -19,4 +19,9 @@ namespace lw {
 void FindFiles(std::string_view Path, std::vector<std::string>& Found,
                const FileSystem& fs = platformFileSystem());
 
+// Whether `name` matches a directory-search pattern, as FindFiles matches the names it lists:
+// "*" stands for any run of characters, "?" for one, "*.*" for every name (also one without a
+// dot), and letters match without regard to ASCII case.
+bool matchesPattern(std::string_view name, std::string_view pattern);
+
 }  // namespace lw

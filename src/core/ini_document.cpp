@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "core/ascii_case.h"
+
 namespace lw {
 namespace {
 
@@ -15,19 +17,6 @@ std::string_view trimBlanks(std::string_view s) {
     return s.substr(first, s.find_last_not_of(kIniBlanks) - first + 1);
 }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lower(a[i]) != lower(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 struct Line {
     std::string_view text;     // without its line end
     std::size_t begin = 0;     // offset of `text` in the whole
@@ -36,7 +25,7 @@ struct Line {
 
 // Calls visit(line) for each line after a leading byte order mark until visit returns false.
 template <typename Visit>
-void forEachLine(std::string_view text, Visit visit) {
+void forEachIniLine(std::string_view text, Visit visit) {
     std::size_t pos = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
     while (pos < text.size()) {
         const std::size_t stop = text.find_first_of("\r\n", pos);
@@ -96,7 +85,7 @@ struct Location {
 Location locate(std::string_view text, std::string_view section, std::string_view key) {
     Location at;
     bool inSection = false;
-    forEachLine(text, [&](const Line& line) {
+    forEachIniLine(text, [&](const Line& line) {
         if (at.fileLineEnd.empty()) {
             at.fileLineEnd = line.lineEnd;
         }
@@ -105,13 +94,13 @@ Location locate(std::string_view text, std::string_view section, std::string_vie
             if (inSection) {
                 return false;  // only the first section of the name counts
             }
-            if (equalsIgnoringCase(c.name, section)) {
+            if (equalsIgnoreAsciiCase(c.name, section)) {
                 at.sectionFound = inSection = true;
                 at.line = line;
             }
         } else if (c.kind == Kind::kKey && inSection) {
             at.line = line;
-            if (equalsIgnoringCase(c.name, key)) {
+            if (equalsIgnoreAsciiCase(c.name, key)) {
                 at.keyFound = true;
                 at.valueBegin = c.valueBegin;
                 return false;
@@ -143,7 +132,7 @@ std::optional<std::string> iniRead(std::string_view text, std::string_view secti
 
 std::vector<std::string> iniSections(std::string_view text) {
     std::vector<std::string> names;
-    forEachLine(text, [&](const Line& line) {
+    forEachIniLine(text, [&](const Line& line) {
         if (const Classified c = classify(line.text); c.kind == Kind::kHeader) {
             names.emplace_back(c.name);
         }

@@ -23,7 +23,7 @@ TIniFile::TIniFile(std::string fileName, const FileSystem& fs)
 
 std::string TIniFile::ReadString(std::string_view section, std::string_view key,
                                  std::string_view defaultValue) const {
-    if (const auto bytes = fs_->readFileIfExists(fileName_)) {
+    if (const auto bytes = fs_->tryReadFile(fileName_)) {
         if (auto value = iniRead(*bytes, section, key)) {
             return std::move(*value);
         }
@@ -33,14 +33,14 @@ std::string TIniFile::ReadString(std::string_view section, std::string_view key,
 }
 
 std::vector<std::string> TIniFile::ReadSections() const {
-    if (const auto bytes = fs_->readFileIfExists(fileName_)) {
+    if (const auto bytes = fs_->tryReadFile(fileName_)) {
         return iniSections(*bytes);
     }
     return {};
 }
 
 void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-    const std::optional<std::string> current = fs_->readFileIfExists(fileName_);
+    const std::optional<std::string> current = fs_->tryReadFile(fileName_);
     // A file that is there but cannot be read must not be replaced by one holding only this key.
     if (!current && fs_->resolve(fileName_)) {
         throw Error("Unable to write to " + fileName_);
@@ -57,11 +57,10 @@ void TIniFile::WriteString(std::string_view section, std::string_view key, std::
 
 bool TIniFile::ReadBool(std::string_view section, std::string_view key, bool defaultValue) const {
     // A missing key reads as the empty text, which like any non-integer gives the default.
-    try {
-        return strToInt(ReadString(section, key, "")) != 0;
-    } catch (const Error&) {
-        return defaultValue;
+    if (const auto value = tryStrToInt(ReadString(section, key, ""))) {
+        return *value != 0;
     }
+    return defaultValue;
 }
 
 void TIniFile::WriteBool(std::string_view section, std::string_view key, bool value) {

@@ -14,8 +14,6 @@ class TIniFile {
   public:
     explicit TIniFile(std::string fileName, const FileSystem& fs = platformFileSystem());
 
-    const std::string& FileName() const { return fileName_; }
-
     // The key's value (see iniRead), or `defaultValue` with blanks at its end dropped when the
     // key or the file is missing. An empty value reads as the empty text.
     std::string ReadString(std::string_view section, std::string_view key,
@@ -27,7 +25,7 @@ class TIniFile {
     // Sets the key (see iniWrite) and puts the file on disk at once, through a temporary file
     // that replaces it, so the file is never left half written. The first write creates it; a
     // write that leaves the bytes as they are does not touch the file. Throws Error "Unable to
-    // write to <FileName>" when the file cannot be written, or is there but cannot be read; the
+    // write to <fileName>" when the file cannot be written, or is there but cannot be read; the
     // file then stays as it was.
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
 

@@ -1,77 +1,74 @@
 #include "core/int_conversion.h"
 
-#include <optional>
+#include <charconv>
 #include <string>
-
-#include "core/error.h"
+#include <system_error>
 
 namespace lw {
 namespace {
 
-int digitValue(char c, int base) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (base == 16 && c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (base == 16 && c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-// The one grammar behind both conversions; nullopt for anything that is not a whole number in
-// the 32-bit signed range.
+// The one grammar behind the conversions: the sign and the hexadecimal prefix are taken here,
+// the digits by std::from_chars, which takes no sign, prefix or blank of its own when reading
+// into an unsigned type. nullopt for anything that is not a whole number in the 32-bit signed
+// range.
 std::optional<std::int32_t> parseInt32(std::string_view text, bool allowHex) {
-    std::size_t i = text.find_first_not_of(' ');
-    if (i == std::string_view::npos) {
+    const std::size_t start = text.find_first_not_of(' ');
+    if (start == std::string_view::npos) {
         return std::nullopt;
     }
-    bool negative = false;
-    if (text[i] == '+' || text[i] == '-') {
-        negative = text[i] == '-';
-        ++i;
+    text.remove_prefix(start);
+    const bool negative = text.front() == '-';
+    if (negative || text.front() == '+') {
+        text.remove_prefix(1);
     }
     int base = 10;
-    if (allowHex && i < text.size() && text[i] == '$') {
+    if (allowHex && text.starts_with('$')) {
         base = 16;
-        i += 1;
-    } else if (allowHex && i + 1 < text.size() && text[i] == '0' &&
-               (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+        text.remove_prefix(1);
+    } else if (allowHex && (text.starts_with("0x") || text.starts_with("0X"))) {
         base = 16;
-        i += 2;
+        text.remove_prefix(2);
     }
-    if (i == text.size()) {
+    std::uint32_t magnitude = 0;
+    const char* const end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, magnitude, base);
+    // The range is checked on the signed value, so "-2147483648" fits and "$80000000" does not.
+    const std::uint32_t limit = negative ? 2147483648u : 2147483647u;
+    if (error != std::errc() || stop != end || magnitude > limit) {
         return std::nullopt;
     }
-    // The range is checked on the signed value, so "-2147483648" fits and "$80000000" does not.
-    const std::int64_t limit = negative ? 2147483648 : 2147483647;
-    std::int64_t magnitude = 0;
-    for (; i < text.size(); ++i) {
-        const int digit = digitValue(text[i], base);
-        if (digit < 0) {
-            return std::nullopt;
-        }
-        magnitude = magnitude * base + digit;
-        if (magnitude > limit) {
-            return std::nullopt;
-        }
-    }
-    return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+    return static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
 }
 
 }  // namespace
 
+Error notAnInteger(std::string_view text) {
+    return Error("'" + std::string(text) + "' is not a valid integer value");
+}
+
+std::optional<std::int32_t> tryStrToInt(std::string_view text) {
+    return parseInt32(text, true);
+}
+
 std::int32_t strToInt(std::string_view text) {
-    if (const auto value = parseInt32(text, true)) {
+    if (const auto value = tryStrToInt(text)) {
         return *value;
     }
-    throw Error("'" + std::string(text) + "' is not a valid integer value");
+    throw notAnInteger(text);
 }
 
 std::int32_t spinTextValue(std::string_view text) {
     return parseInt32(text, false).value_or(0);
+}
+
+std::optional<std::int32_t> digitsValue(std::string_view digits) {
+    std::uint32_t value = 0;
+    const char* const end = digits.data() + digits.size();
+    const auto [stop, error] = std::from_chars(digits.data(), end, value);
+    if (error != std::errc() || stop != end || value > 2147483647u) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(value);
 }
 
 }  // namespace lw

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,12 +12,11 @@ namespace lw {
 
 // Calls fn(line) for each line of a file's bytes, in order: a line ends at CR LF, at CR alone
 // or at LF alone (LF CR is two breaks); a NUL byte ends the text; a last line without a break
-// counts, a break at the very end adds no empty line, and empty bytes have no lines. Bytes up to
-// the end of a line are not read again after fn gets it, so fn may overwrite them.
+// counts, a break at the very end adds no empty line, and empty bytes have no lines.
 template <class Fn>
-void forEachLine(std::string_view bytes, Fn&& fn);
+void forEachLogLine(std::string_view bytes, Fn&& fn);
 
-// The lines of a file's bytes, split as forEachLine does.
+// The lines of a file's bytes, split as forEachLogLine does.
 std::vector<std::string_view> splitLines(std::string_view bytes);
 
 // A shop log line with every "<div indent=wrapped>" cut out, then every "</div>": each removal
@@ -64,14 +62,8 @@ class LogLines {
     std::vector<std::pair<std::size_t, std::size_t>> latin1Runs_;
 };
 
-// Whether bytes are well-formed UTF-8.
-bool isValidUtf8(std::string_view bytes);
-
-// Windows-1252 bytes as UTF-8 text (the five unassigned bytes map to the C1 controls).
-std::string windows1252ToUtf8(std::string_view bytes);
-
 template <class Fn>
-void forEachLine(std::string_view bytes, Fn&& fn) {
+void forEachLogLine(std::string_view bytes, Fn&& fn) {
     if (const auto nul = bytes.find('\0'); nul != std::string_view::npos) {
         bytes = bytes.substr(0, nul);
     }

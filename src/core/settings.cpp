@@ -35,14 +35,13 @@ std::set<std::int32_t> charSectionNumbers(const TIniFile& ini, std::int32_t last
     for (const std::string& name : ini.ReadSections()) {
         const std::string_view digits =
             std::string_view(name).substr(std::min(kPrefix.size(), name.size()));
+        // "Char01" is no "Char1": a leading zero names another section.
         if (!equalsIgnoreAsciiCase(std::string_view(name).substr(0, kPrefix.size()), kPrefix) ||
-            digits.empty() || digits.size() > 10 || digits.front() == '0' ||
-            digits.find_first_not_of("0123456789") != std::string_view::npos) {
+            digits.starts_with('0')) {
             continue;
         }
-        const std::int64_t n = std::stoll(std::string(digits));
-        if (n <= last) {
-            numbers.insert(static_cast<std::int32_t>(n));
+        if (const auto n = digitsValue(digits); n && *n <= last) {
+            numbers.insert(*n);
         }
     }
     return numbers;

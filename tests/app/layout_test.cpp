@@ -1,4 +1,5 @@
 // The window as designed: controls, menus, fonts and how they follow a resize.
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontInfo>
 #include <QFrame>
@@ -94,7 +95,6 @@ TEST_F(Layout, CaptionsMenusAndTabOrder) {
     EXPECT_EQ(form->Label5->text(), "Gewinn:");
     EXPECT_EQ(form->btnCharname->text(), "Ok");
     EXPECT_FALSE(form->LCharname->isVisible());
-    EXPECT_TRUE(form->MemoPlayershoplog->isReadOnly());
 
     // Tab goes from the list to the view, the spin edit, the button and then the edit box.
     form->btnCharname->setVisible(true);
@@ -106,9 +106,8 @@ TEST_F(Layout, CaptionsMenusAndTabOrder) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         order.push_back(QApplication::focusWidget());
     }
-    EXPECT_EQ(order,
-              (std::vector<QWidget*>{form->MemoPlayershoplog, form->SpinOrgsteuer->lineEdit(),
-                                     form->btnCharname, form->edCharname}));
+    EXPECT_EQ(order, (std::vector<QWidget*>{form->MemoPlayershoplog, form->SpinOrgsteuer,
+                                            form->btnCharname, form->edCharname}));
 }
 
 TEST_F(Layout, FontsAndColours) {
@@ -118,6 +117,20 @@ TEST_F(Layout, FontsAndColours) {
     }
     form->LAndieorg->ensurePolished();
     EXPECT_EQ(form->LAndieorg->palette().color(QPalette::WindowText), QColor(Qt::red));
+}
+
+// Qt's own texts follow the program's language, whatever the system's is.
+TEST_F(Layout, StandardDialogsSpeakGerman) {
+    const QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text().toStdString(), "Abbrechen");
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Ok)->text().toStdString(), "OK");
+    const QFileDialog* d = form->OpenDialog1;
+    EXPECT_EQ(d->windowTitle().toStdString(), "\u00D6ffnen");
+    EXPECT_EQ(d->labelText(QFileDialog::LookIn).toStdString(), "Suchen in:");
+    EXPECT_EQ(d->labelText(QFileDialog::FileName).toStdString(), "Datei&name:");
+    EXPECT_EQ(d->labelText(QFileDialog::FileType).toStdString(), "Dateien des Typs:");
+    EXPECT_EQ(d->labelText(QFileDialog::Accept).toStdString(), "&\u00D6ffnen");
+    EXPECT_EQ(d->labelText(QFileDialog::Reject).toStdString(), "Abbrechen");
 }
 
 TEST_F(Layout, FileDialogIsSetUpForTheGameExecutable) {

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 
+#include "app/program_entry.h"
+
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -10,8 +12,7 @@ int main(int argc, char** argv) {
     // Amount texts follow the locale's thousands separator: the C locale makes it ",".
     qputenv("LC_ALL", "C");
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Ledgerwick"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Ledgerwick"));
+    lw::configureApplication();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -209,6 +209,47 @@ TEST_F(ShopLogView, TypedRateOutsideTheRangeCountsUntilTheFieldIsLeft) {
     EXPECT_EQ(captions(), amounts(100, 100, 0));
 }
 
+// Leaving the field shows the value the text stood for, limited to the range, and the amounts
+// follow it, also when the field had that value before the text was typed.
+TEST_F(ShopLogView, LeavingTheFieldShowsTheRateInUse) {
+    openShop("sold 100\n");
+    click(1);
+    showActive();
+    struct Case {
+        int before;
+        const char* typed;
+        const char* after;
+    };
+    const Case cases[] = {
+        {100, "1000", "100"}, {7, "-5", "0"}, {3, "+5", "5"},
+        {97, "97.", "0"},     {9, "", "0"},   {20, "0020", "20"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        form->SpinOrgsteuer->setValue(c.before);
+        form->SpinOrgsteuer->setFocus();
+        form->SpinOrgsteuer->lineEdit()->setText(c.typed);
+        form->ListChars->setFocus();
+        EXPECT_EQ(form->SpinOrgsteuer->text().toStdString(), c.after);
+        const int rate = std::stoi(c.after);
+        EXPECT_EQ(form->OrgTaxPercent, rate);
+        EXPECT_EQ(captions(), amounts(100, rate, 100 - rate));
+    }
+}
+
+// A window that goes while a rate is being typed runs no handler on its way out, although the
+// field then takes its value: no box appears, and the sanitizer build sees no call on a window
+// that is half destroyed.
+TEST_F(ShopLogView, WindowThatGoesRunsNoHandler) {
+    openShop("big 2147483648\n");
+    click(1);
+    form->SpinOrgsteuer->lineEdit()->setText("250");
+    const std::size_t shown = dialogs.errors.size();
+    EXPECT_EQ(shown, 2u);
+    form.reset();
+    EXPECT_EQ(dialogs.errors.size(), shown);
+}
+
 TEST_F(ShopLogView, SteppingStaysInTheRange) {
     openShop("sold 100\n");
     struct Case {

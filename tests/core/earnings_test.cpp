@@ -46,7 +46,7 @@ TEST(EarningsTest, CreditValueIsTheFirstRunOfAsciiDigits) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(creditValue(c.line), c.credits);
     }
-    // Where the run starts does not matter, also across the eight-byte steps of the search.
+    // Where the run starts does not matter.
     for (std::size_t at = 0; at < 20; ++at) {
         SCOPED_TRACE(at);
         EXPECT_EQ(creditValue(std::string(at, 'x') + "1234z5"), 1234);

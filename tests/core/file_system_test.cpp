@@ -24,39 +24,6 @@ namespace {
 
 namespace stdfs = std::filesystem;
 
-TEST(MatchesPattern, WindowsWildcardsWithoutRegardToCase) {
-    struct Case {
-        const char* name;
-        const char* pattern;
-        bool matches;
-    };
-    const Case cases[] = {
-        {"prefs.xml", "prefs.xml", true},
-        {"Prefs.XML", "prefs.xml", true},
-        {"prefs.xml.bak", "prefs.xml", false},
-        {"prefs.xm", "prefs.xml", false},
-        {"xprefs.xml", "prefs.xml", false},
-        {"Playershoplog.html", "playershoplog.html", true},
-        {"no dot", "*.*", true},
-        {".hidden", "*.*", true},
-        {"anything", "*", true},
-        {"", "*", true},
-        {"log.txt", "*.txt", true},
-        {"log.txt.old", "*.txt", false},
-        {"a.b.c", "*.c", true},
-        {"abc", "a?c", true},
-        {"ac", "a?c", false},
-        {"aXbXc", "a*b*c", true},
-        {"aXbX", "a*b*c", false},
-        {"mississippi", "*sip*", true},
-        {"\xE4rger.xml", "\xC4RGER.xml", false},  // only ASCII letters fold
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + " ~ " + c.pattern);
-        EXPECT_EQ(matchesPattern(c.name, c.pattern), c.matches);
-    }
-}
-
 std::set<std::string> filesIn(const stdfs::path& folder) {
     std::set<std::string> names;
     for (const auto& e : stdfs::directory_iterator(folder)) {
@@ -94,7 +61,7 @@ TEST(FileSystemReadFile, WholeContentInAnyCase) {
     dir.write("empty.html");
     EXPECT_EQ(fs().readFile(dir.str() + nativePath("acc\\char\\playershoplog.html")), big);
     EXPECT_EQ(fs().readFile(dir.str() + "empty.html"), "");
-    EXPECT_EQ(fs().readFileIfExists(dir.str() + nativePath("ACC\\Char\\Playershoplog.html")), big);
+    EXPECT_EQ(fs().tryReadFile(dir.str() + nativePath("ACC\\Char\\Playershoplog.html")), big);
 }
 
 // The size that loading all logs reserves from; a folder or nothing there has none.
@@ -227,8 +194,8 @@ TEST(PosixReadFile, FailureNamesThePathAsWrittenAndTheSystemsReason_OnPosix) {
     EXPECT_EQ(readError(folder), "Cannot open file \"" + folder + "\". Is a directory");
     const std::string belowFile = dir.str() + "file/x";
     EXPECT_EQ(readError(belowFile), "Cannot open file \"" + belowFile + "\". Not a directory");
-    EXPECT_EQ(fs().readFileIfExists(missing), std::nullopt);
-    EXPECT_EQ(fs().readFileIfExists(folder), std::nullopt);
+    EXPECT_EQ(fs().tryReadFile(missing), std::nullopt);
+    EXPECT_EQ(fs().tryReadFile(folder), std::nullopt);
 }
 
 TEST(PosixReadFile, UnreadableFileFailsWithPermissionDenied_OnPosix) {

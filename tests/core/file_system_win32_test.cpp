@@ -143,7 +143,7 @@ TEST(FileSystemWin32Test, NamesMatchWithoutRegardToCase_OnWindows) {
     EXPECT_FALSE(sys().isDirectory(log));
     EXPECT_TRUE(sys().lastWriteYear(log).has_value());
     EXPECT_EQ(sys().readFile(log), "log");
-    EXPECT_EQ(sys().readFileIfExists(log), "log");
+    EXPECT_EQ(sys().tryReadFile(log), "log");
     EXPECT_EQ(names(sys().list(other)), std::vector<std::string>{"Playershoplog.html"});
 
     const auto id = sys().folderId(dir.str() + "Prefs\\Acc");
@@ -248,14 +248,14 @@ TEST(FileSystemWin32Test, ReadFileWorksWhileOthersWriteRenameOrDelete_OnWindows)
                 expected += more;
             }
         }
-        // Shop logs are read with readFile, the settings file with readFileIfExists.
+        // Shop logs are read with readFile, the settings file with tryReadFile.
         if (c.readable) {
-            EXPECT_EQ(sys().readFileIfExists(path), expected);
+            EXPECT_EQ(sys().tryReadFile(path), expected);
             std::string read;
             EXPECT_NO_THROW(read = sys().readFile(path));
             EXPECT_EQ(read, expected);
         } else {
-            EXPECT_EQ(sys().readFileIfExists(path), std::nullopt);
+            EXPECT_EQ(sys().tryReadFile(path), std::nullopt);
             EXPECT_THROW(sys().readFile(path), Error);
         }
     }
@@ -279,7 +279,7 @@ TEST(FileSystemWin32Test, ReadFileFailureNamesThePathAndTheSystemsReason_OnWindo
             EXPECT_EQ(message.find_first_of("\r\n"), std::string::npos) << message;
             EXPECT_NE(message.back(), '.') << message;
         }
-        EXPECT_EQ(sys().readFileIfExists(path), std::nullopt);
+        EXPECT_EQ(sys().tryReadFile(path), std::nullopt);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "core/path.h"
+#include "support/file_system_bases.h"
 #include "support/temp_dir.h"
 
 namespace lw {
@@ -16,26 +17,51 @@ using Paths = std::vector<std::string>;
 
 // A tree given as listings, for attributes Linux never has and failures it cannot be made to
 // show. Folder paths end in the separator; a folder without a listing cannot be listed.
-class FakeTree : public FileSystem {
+class FakeTree : public test::EmptyFileSystem {
   public:
-    std::map<std::string, std::vector<DirEntry>> listings;
+    std::map<std::string, std::vector<DirEntry>, std::less<>> listings;
 
     std::optional<std::string> resolve(std::string_view path) const override {
         return std::string(path);
     }
-    std::vector<DirEntry> list(const std::string& folder) const override {
+    std::vector<DirEntry> list(std::string_view folder) const override {
         const auto it = listings.find(folder);
         return it == listings.end() ? std::vector<DirEntry>{} : it->second;
     }
-    std::optional<FolderId> folderId(const std::string&) const override { return std::nullopt; }
-    bool isDirectory(std::string_view) const override { return false; }
-    std::optional<int> lastWriteYear(std::string_view) const override { return std::nullopt; }
-    std::string readFile(std::string_view) const override { return {}; }
-    std::optional<std::string> readFileIfExists(const std::string&) const override {
-        return std::nullopt;
-    }
-    bool replaceFile(const std::string&, std::string_view) const override { return false; }
 };
+
+TEST(MatchesPattern, WindowsWildcardsWithoutRegardToCase) {
+    struct Case {
+        const char* name;
+        const char* pattern;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"prefs.xml", "prefs.xml", true},
+        {"Prefs.XML", "prefs.xml", true},
+        {"prefs.xml.bak", "prefs.xml", false},
+        {"prefs.xm", "prefs.xml", false},
+        {"xprefs.xml", "prefs.xml", false},
+        {"Playershoplog.html", "playershoplog.html", true},
+        {"no dot", "*.*", true},
+        {".hidden", "*.*", true},
+        {"anything", "*", true},
+        {"", "*", true},
+        {"log.txt", "*.txt", true},
+        {"log.txt.old", "*.txt", false},
+        {"a.b.c", "*.c", true},
+        {"abc", "a?c", true},
+        {"ac", "a?c", false},
+        {"aXbXc", "a*b*c", true},
+        {"aXbX", "a*b*c", false},
+        {"mississippi", "*sip*", true},
+        {"\xE4rger.xml", "\xC4RGER.xml", false},  // only ASCII letters fold
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " ~ " + c.pattern);
+        EXPECT_EQ(matchesPattern(c.name, c.pattern), c.matches);
+    }
+}
 
 TEST(FindFiles, OwnMatchesFirstThenEachSubFolderDepthFirst) {
     test::TempDir dir;
@@ -162,19 +188,19 @@ TEST(FindFiles, ThousandFoldersDeep_OnPosix) {
 class EndlessChain : public FakeTree {
   public:
     explicit EndlessChain(std::size_t depth) : depth_(depth) {}
-    std::vector<DirEntry> list(const std::string& folder) const override {
+    std::vector<DirEntry> list(std::string_view folder) const override {
         if (levelOf(folder) < depth_) {
             return {{"d", kDirectory}};
         }
         return {{"prefs.xml", kArchive}};
     }
-    std::optional<FolderId> folderId(const std::string& folder) const override {
+    std::optional<FolderId> folderId(std::string_view folder) const override {
         return FolderId{1, levelOf(folder)};
     }
 
   private:
     // "R/" then one "d/" per level.
-    static std::size_t levelOf(const std::string& folder) { return folder.size() / 2 - 1; }
+    static std::size_t levelOf(std::string_view folder) { return folder.size() / 2 - 1; }
     std::size_t depth_;
 };
 

@@ -57,6 +57,7 @@ TEST(StrToInt, ReadsDecimalAndHexWithinTheSignedRange) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        EXPECT_EQ(tryStrToInt(c.text), c.value);
         if (c.value) {
             EXPECT_EQ(strToInt(c.text), *c.value);
         } else {
@@ -95,6 +96,28 @@ TEST(SpinTextValue, ReadsSignedDecimalElseZero) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(spinTextValue(c.text), *c.value);
+    }
+}
+
+TEST(DigitsValue, ReadsDigitsAloneWithinTheSignedRange) {
+    const Case cases[] = {
+        {"zero", "0", 0},
+        {"decimal", "42", 42},
+        {"leading zeros", "007", 7},
+        {"largest", "2147483647", 2147483647},
+        {"zeros before the largest", "0002147483647", 2147483647},
+        {"above the range", "2147483648", std::nullopt},
+        {"many digits", "99999999999999999999999", std::nullopt},
+        {"empty", "", std::nullopt},
+        {"sign", "-5", std::nullopt},
+        {"plus sign", "+5", std::nullopt},
+        {"leading space", " 5", std::nullopt},
+        {"trailing letter", "5a", std::nullopt},
+        {"hex", "0x10", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(digitsValue(c.text), c.value);
     }
 }
 

@@ -119,7 +119,7 @@ TEST(ShopLogReadFault, FolderOrFileVanishingDuringASearch) {
     dir.write("AO/Prefs/acc/Later/Playershoplog.html", "later 3\n");
     const std::string aoDir = dir.str() + nativePath("AO\\");
     test::FaultyFileSystem fs;
-    fs.afterList = [&](const std::string& folder) {
+    fs.afterList = [&](std::string_view folder) {
         if (folder.ends_with(nativePath("\\acc\\"))) {
             stdfs::remove_all(dir.path() / "AO/Prefs/acc/Gone");
         }
@@ -132,7 +132,7 @@ TEST(ShopLogReadFault, FolderOrFileVanishingDuringASearch) {
     EXPECT_EQ(getallchars(fs, aoDir, found), (std::vector<TCharacter>{{"", "Here", "acc"}}));
 
     // The search finds "Later", then the file goes before it is read.
-    fs.afterList = [&](const std::string& folder) {
+    fs.afterList = [&](std::string_view folder) {
         if (folder.ends_with(nativePath("\\Later\\"))) {
             stdfs::remove(dir.path() / "AO/Prefs/acc/Later/Playershoplog.html");
         }

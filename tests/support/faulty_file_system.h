@@ -4,15 +4,14 @@
 #include <string>
 #include <string_view>
 
-#include "core/error.h"
-#include "core/file_system.h"
+#include "support/file_system_bases.h"
 
 namespace lw::test {
 
 // The machine's file system with injected faults: file replacements start failing after a set
 // number of them succeeded, and files whose path contains a given text cannot be read. Tests
 // run as root, where file permissions stop nothing, so a failing disk is injected here.
-class FaultyFileSystem : public FileSystem {
+class FaultyFileSystem : public ForwardingFileSystem {
   public:
     // The number of replacements that still succeed; negative for no limit.
     mutable int writesLeft = -1;
@@ -22,36 +21,23 @@ class FaultyFileSystem : public FileSystem {
     mutable int reads = 0;
     // Runs after each folder is listed, before the lister sees the entries: a test changes the
     // tree there, as another program may while a search runs.
-    std::function<void(const std::string& folder)> afterList;
+    std::function<void(std::string_view folder)> afterList;
 
-    std::optional<std::string> resolve(std::string_view path) const override {
-        return base().resolve(path);
-    }
-    std::vector<DirEntry> list(const std::string& folder) const override {
+    std::vector<DirEntry> list(std::string_view folder) const override {
         auto entries = base().list(folder);
         if (afterList) {
             afterList(folder);
         }
         return entries;
     }
-    std::optional<FolderId> folderId(const std::string& folder) const override {
-        return base().folderId(folder);
-    }
-    bool isDirectory(std::string_view path) const override { return base().isDirectory(path); }
-    std::optional<int> lastWriteYear(std::string_view path) const override {
-        return base().lastWriteYear(path);
-    }
     std::string readFile(std::string_view path) const override {
         ++reads;
         if (!unreadable.empty() && path.find(unreadable) != std::string_view::npos) {
-            throw Error("Cannot open file \"" + std::string(path) + "\". Permission denied");
+            throw cannotOpenFile(path, "Permission denied");
         }
         return base().readFile(path);
     }
-    std::optional<std::string> readFileIfExists(const std::string& path) const override {
-        return base().readFileIfExists(path);
-    }
-    bool replaceFile(const std::string& path, std::string_view bytes) const override {
+    bool replaceFile(std::string_view path, std::string_view bytes) const override {
         ++writesTried;
         if (writesLeft == 0) {
             return false;
@@ -61,9 +47,6 @@ class FaultyFileSystem : public FileSystem {
         }
         return base().replaceFile(path, bytes);
     }
-
-  private:
-    static const FileSystem& base() { return platformFileSystem(); }
 };
 
 }  // namespace lw::test
