@@ -48,8 +48,8 @@ TEST_F(StartUp, NoSettingsFileIsAFirstRunAndACancelLeavesEverythingEmpty) {
 
     form->Beenden1->trigger();
     EXPECT_EQ(settingsText(),
-              "[ProgrammIntern]\nFirstrun=0\n[Charcount]\nChars=0\n[AnarchyOnline]\n"
-              "Orgsteuer=0\nVerzeichnis=\n");
+              createdText("[ProgrammIntern]\nFirstrun=0\n[Charcount]\nChars=0\n[AnarchyOnline]\n"
+                          "Orgsteuer=0\nVerzeichnis=\n"));
 
     form.reset();
     dialogs.messages.clear();
@@ -224,9 +224,8 @@ TEST_F(Close, AFailingWriteKeepsTheWindowOpenAndTheEarlierKeys) {
     fs.writesLeft = 1;
     EXPECT_FALSE(form->close());
     EXPECT_TRUE(form->isVisible());
-    const std::string path = exeFolder() + "/LedgerwickCfg.ini";
-    EXPECT_EQ(dialogs.errors,
-              std::vector<QString>{QString::fromStdString("Unable to write to " + path + ".")});
+    EXPECT_EQ(dialogs.errors, std::vector<QString>{QString::fromStdString("Unable to write to " +
+                                                                          settingsPath() + ".")});
     EXPECT_EQ(settingsText(), "[ProgrammIntern]\nFirstrun=0\n[AnarchyOnline]\nVerzeichnis=" +
                                   gameDir() + "\nOrgsteuer=7\n[Charcount]\nChars=1\n");
 
