@@ -173,11 +173,11 @@ IniDocument::Section* IniDocument::findSection(std::string_view name) {
 }
 
 std::optional<std::string> IniDocument::read(std::string_view section, std::string_view key) const {
-    const Section* found = findSection(section);
+    const Section* found = findSection(asStored(section));
     if (found == nullptr) {
         return std::nullopt;
     }
-    const auto it = found->keys.find(upper(key));
+    const auto it = found->keys.find(upper(asStored(key)));
     if (it == found->keys.end()) {
         return std::nullopt;
     }

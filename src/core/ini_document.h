@@ -44,7 +44,8 @@ class IniDocument {
     explicit IniDocument(std::string_view bytes = {},
                          std::string_view newFileLineEnd = kPlatformLineEnd);
 
-    // The key's value, or nullopt when the section or the key is not there.
+    // The key's value, or nullopt when the section or the key is not there. In a UTF-16
+    // document, names are matched as write stores them.
     std::optional<std::string> read(std::string_view section, std::string_view key) const;
 
     // The key's value, or `defaultValue` with blanks at its end dropped when the key is not

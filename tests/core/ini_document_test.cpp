@@ -263,6 +263,12 @@ TEST(IniUtf16, WritesBackInTheFileEncoding) {
          "[s]\r\nName=J\xC3\xB6rg \xE2\x82\xAC\r\nk=Gr\xC3\xBC\xC3\x9F\x65\r\n"},
         {"a Windows-1252 value is converted", "[s]\r\n", "s", "k", "J\xF6rg \x80",
          "[s]\r\nk=J\xC3\xB6rg \xE2\x82\xAC\r\n"},
+        {"a Windows-1252 key is converted and found so", "[s]\r\n", "s",
+         "Gr\xFC\xDF"
+         "e",
+         "v",
+         "[s]\r\nGr\xC3\xBC\xC3\x9F"
+         "e=v\r\n"},
     };
     for (const ByteOrder order : {ByteOrder::kLittleEndian, ByteOrder::kBigEndian}) {
         for (const WriteCase& c : cases) {
