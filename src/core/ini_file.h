@@ -16,8 +16,6 @@ class TIniFile {
   public:
     explicit TIniFile(std::string fileName, const FileSystem& fs = platformFileSystem());
 
-    const std::string& FileName() const { return fileName_; }
-
     // The file as it is now, read once and parsed. A missing file, or one that cannot be read,
     // gives the empty document, in which every key is missing.
     IniDocument Read() const;
