@@ -47,6 +47,18 @@ std::set<std::int32_t> charSectionNumbers(const IniDocument& settings, std::int3
     return numbers;
 }
 
+// The close sequence's keys, in their order.
+void writeSettings(IniDocument& settings, const std::vector<TCharacter>& characters,
+                   std::int32_t charCount, std::int32_t orgTaxPercent, std::string_view aoDir) {
+    settings.writeBool(kInternal, kFirstRun, false);
+    settings.write(kCount, kChars, std::to_string(charCount));
+    for (std::int32_t n = 1; n <= charCount; ++n) {
+        settings.write(charSection(n), kChars, charLine(characters.at(n - 1)));
+    }
+    settings.write(kGame, kOrgTaxWritten, std::to_string(orgTaxPercent));
+    settings.write(kGame, kGameDir, aoDir);
+}
+
 }  // namespace
 
 std::string settingsPath(std::string_view exeFolder) {
@@ -110,17 +122,6 @@ void loadRoster(const IniDocument& settings, std::vector<TCharacter>& characters
 
 std::int32_t readOrgTax(const IniDocument& settings) {
     return strToInt(settings.readString(kGame, kOrgTaxRead, "0"));
-}
-
-void writeSettings(IniDocument& settings, const std::vector<TCharacter>& characters,
-                   std::int32_t charCount, std::int32_t orgTaxPercent, std::string_view aoDir) {
-    settings.writeBool(kInternal, kFirstRun, false);
-    settings.write(kCount, kChars, std::to_string(charCount));
-    for (std::int32_t n = 1; n <= charCount; ++n) {
-        settings.write(charSection(n), kChars, charLine(characters.at(n - 1)));
-    }
-    settings.write(kGame, kOrgTaxWritten, std::to_string(orgTaxPercent));
-    settings.write(kGame, kGameDir, aoDir);
 }
 
 void saveSettings(TIniFile& ini, const std::vector<TCharacter>& characters, std::int32_t charCount,

@@ -53,17 +53,12 @@ void loadRoster(const IniDocument& settings, std::vector<TCharacter>& characters
 // Throws Error when it is no integer.
 std::int32_t readOrgTax(const IniDocument& settings);
 
-// Sets the close sequence's keys in the document, in this order: "Firstrun" 0; the count; the
-// line of each roster entry 0 .. charCount - 1 as "Chars" of "Char<N>"; "Orgsteuer";
-// "Verzeichnis". Throws Error, with the document partly set, for a value that holds a line
-// break.
-void writeSettings(IniDocument& settings, const std::vector<TCharacter>& characters,
-                   std::int32_t charCount, std::int32_t orgTaxPercent, std::string_view aoDir);
-
-// The close sequence's save: writeSettings on the file as it is now, put on disk with one
-// replace (TIniFile::Update), so the file holds all of it or, after a crash or an error, none
-// of it. Throws Error "Unable to write to ..." when it cannot be written; the file then stays
-// as it was.
+// The close sequence's save. Sets its keys, in this order, in the file as it is now: "Firstrun"
+// 0; the count; the line of each roster entry 0 .. charCount - 1 as "Chars" of "Char<N>";
+// "Orgsteuer"; "Verzeichnis". Puts them on disk with one replace (TIniFile::Update), so the
+// file holds all of them or, after a crash or an error, none. Throws Error "Unable to write to
+// ..." when the file cannot be written or a value holds a line break; the file then stays as
+// it was.
 void saveSettings(TIniFile& ini, const std::vector<TCharacter>& characters, std::int32_t charCount,
                   std::int32_t orgTaxPercent, std::string_view aoDir);
 
