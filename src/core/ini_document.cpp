@@ -14,10 +14,6 @@ namespace {
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
-// The line ends that lines point to: static, so that a document can be copied and moved.
-constexpr std::string_view kCrLf = "\r\n";
-constexpr std::string_view kLf = "\n";
-constexpr std::string_view kCr = "\r";
 
 std::string_view trimBlanks(std::string_view s) {
     const std::size_t first = s.find_first_not_of(kIniBlanks);
@@ -25,18 +21,6 @@ std::string_view trimBlanks(std::string_view s) {
         return {};
     }
     return s.substr(first, s.find_last_not_of(kIniBlanks) - first + 1);
-}
-
-std::string upper(std::string_view name) {
-    std::string out(name);
-    for (char& c : out) {
-        c = asciiUpper(c);
-    }
-    return out;
-}
-
-std::string_view staticLineEnd(std::string_view lineEnd) {
-    return lineEnd == kCrLf ? kCrLf : lineEnd == kCr ? kCr : kLf;
 }
 
 enum class Kind { kOther, kHeader, kKey };
@@ -79,14 +63,45 @@ bool holdsLineBreak(std::string_view text) {
 
 }  // namespace
 
+std::size_t IniDocument::NameHash::operator()(std::string_view name) const noexcept {
+    std::size_t hash = 14695981039346656037u;  // FNV-1a over the upper-cased bytes
+    for (const char c : name) {
+        hash = (hash ^ static_cast<unsigned char>(asciiUpper(c))) * 1099511628211u;
+    }
+    return hash;
+}
+
+bool IniDocument::NameEqual::operator()(std::string_view a, std::string_view b) const noexcept {
+    return equalsIgnoreAsciiCase(a, b);
+}
+
+std::size_t IniDocument::KeyHash::operator()(const KeyName& key) const noexcept {
+    return NameHash{}(key.name) ^ (std::size_t{key.section} * 0x9E3779B97F4A7C15u);
+}
+
+bool IniDocument::KeyEqual::operator()(const KeyName& a, const KeyName& b) const noexcept {
+    return a.section == b.section && equalsIgnoreAsciiCase(a.name, b.name);
+}
+
+namespace {
+
+constexpr std::string_view lineEndText(std::uint8_t end) {
+    constexpr std::string_view kTexts[] = {"", "\n", "\r", "\r\n"};
+    return kTexts[end];
+}
+
+}  // namespace
+
 IniDocument::IniDocument(std::string_view bytes, std::string_view newFileLineEnd)
-    : newFileLineEnd_(staticLineEnd(newFileLineEnd)) {
+    : newFileLineEnd_(newFileLineEnd == "\r\n" ? LineEnd::kCrLf
+                      : newFileLineEnd == "\r" ? LineEnd::kCr
+                                               : LineEnd::kLf) {
     if (bytes.starts_with(kUtf16LeMark)) {
         encoding_ = Encoding::kUtf16Le;
     } else if (bytes.starts_with(kUtf16BeMark)) {
         encoding_ = Encoding::kUtf16Be;
     } else {
-        parse(bytes);
+        parse(std::string(bytes));
         return;
     }
     if (bytes.size() % 2 == 1) {
@@ -97,88 +112,83 @@ IniDocument::IniDocument(std::string_view bytes, std::string_view newFileLineEnd
     parse(utf16ToUtf8(bytes, byteOrder()));
 }
 
-void IniDocument::parse(std::string_view text) {
-    byteOrderMark_.clear();
+void IniDocument::parse(std::string text) {
+    byteOrderMark_ = text.starts_with(kByteOrderMark);
+    source_ = std::make_unique<const std::string>(std::move(text));
+    edited_.clear();
     lines_.clear();
-    first_ = last_ = kNoLine;
+    first_ = last_ = kNone;
     sectionNames_.clear();
-    sections_.clear();
-    if (text.starts_with(kByteOrderMark)) {
-        byteOrderMark_ = kByteOrderMark;
-        text.remove_prefix(kByteOrderMark.size());
-    }
-    Section* current = nullptr;
+    lastKeyLine_.clear();
+    sectionNumbers_.clear();
+    keys_.clear();
+
+    const std::string_view all = std::string_view(*source_).substr(byteOrderMark_ ? 3 : 0);
+    std::uint32_t section = kNone;
     std::size_t pos = 0;
-    while (pos < text.size()) {
-        const std::size_t stop = text.find_first_of("\r\n", pos);
-        std::string_view lineEnd;
+    while (pos < all.size()) {
+        const std::size_t stop = all.find_first_of("\r\n", pos);
         if (stop == std::string_view::npos) {
-            current = indexLine(insertLine(last_, std::string(text.substr(pos)), {}), current);
+            section = indexLine(insertLine(last_, all.substr(pos), LineEnd::kNone), section);
             break;
         }
-        if (text[stop] == '\n') {
-            lineEnd = kLf;
-        } else {
-            lineEnd = stop + 1 < text.size() && text[stop + 1] == '\n' ? kCrLf : kCr;
+        LineEnd end = LineEnd::kLf;
+        if (all[stop] == '\r') {
+            end = stop + 1 < all.size() && all[stop + 1] == '\n' ? LineEnd::kCrLf : LineEnd::kCr;
         }
-        current = indexLine(insertLine(last_, std::string(text.substr(pos, stop - pos)), lineEnd),
-                            current);
-        pos = stop + lineEnd.size();
+        section = indexLine(insertLine(last_, all.substr(pos, stop - pos), end), section);
+        pos = stop + (end == LineEnd::kCrLf ? 2 : 1);
     }
 }
 
-std::uint32_t IniDocument::insertLine(std::uint32_t after, std::string text,
-                                      std::string_view lineEnd) {
+std::uint32_t IniDocument::insertLine(std::uint32_t after, std::string_view text, LineEnd end) {
     const auto index = static_cast<std::uint32_t>(lines_.size());
-    Line line{std::move(text), lineEnd, kNoLine};
-    if (after == kNoLine) {
+    Line line{text, kNone, end};
+    if (after == kNone) {
         line.next = first_;
         first_ = index;
     } else {
         line.next = lines_[after].next;
         lines_[after].next = index;
     }
-    if (line.next == kNoLine) {
+    if (line.next == kNone) {
         last_ = index;
     }
-    lines_.push_back(std::move(line));
+    lines_.push_back(line);
     return index;
 }
 
-IniDocument::Section* IniDocument::indexLine(std::uint32_t index, Section* current) {
+std::uint32_t IniDocument::indexLine(std::uint32_t index, std::uint32_t section) {
     const Classified c = classify(lines_[index].text);
     if (c.kind == Kind::kHeader) {
-        sectionNames_.emplace_back(c.name);
-        const auto [it, added] = sections_.try_emplace(upper(c.name));
-        if (!added) {
-            return nullptr;  // only the first section of a name counts
+        sectionNames_.push_back(c.name);
+        const auto number = static_cast<std::uint32_t>(lastKeyLine_.size());
+        if (!sectionNumbers_.try_emplace(c.name, number).second) {
+            return kNone;  // only the first section of a name counts
         }
-        it->second.lastKeyLine = index;
-        return &it->second;
+        lastKeyLine_.push_back(index);
+        return number;
     }
-    if (c.kind == Kind::kKey && current != nullptr) {
-        current->lastKeyLine = index;
-        current->keys.try_emplace(upper(c.name), Key{index, c.valueBegin});
+    if (c.kind == Kind::kKey && section != kNone) {
+        lastKeyLine_[section] = index;
+        keys_.try_emplace(KeyName{section, c.name}, Key{index, c.valueBegin});
     }
-    return current;
+    return section;
 }
 
-const IniDocument::Section* IniDocument::findSection(std::string_view name) const {
-    const auto it = sections_.find(upper(name));
-    return it == sections_.end() ? nullptr : &it->second;
-}
-
-IniDocument::Section* IniDocument::findSection(std::string_view name) {
-    return const_cast<Section*>(std::as_const(*this).findSection(name));
+std::uint32_t IniDocument::findSection(std::string_view name) const {
+    const auto it = sectionNumbers_.find(name);
+    return it == sectionNumbers_.end() ? kNone : it->second;
 }
 
 std::optional<std::string> IniDocument::read(std::string_view section, std::string_view key) const {
-    const Section* found = findSection(asStored(section));
-    if (found == nullptr) {
+    std::string buffer;
+    const std::uint32_t number = findSection(asStored(section, buffer));
+    if (number == kNone) {
         return std::nullopt;
     }
-    const auto it = found->keys.find(upper(asStored(key)));
-    if (it == found->keys.end()) {
+    const auto it = keys_.find(KeyName{number, asStored(key, buffer)});
+    if (it == keys_.end()) {
         return std::nullopt;
     }
     const std::string_view line = lines_[it->second.line].text;
@@ -204,7 +214,7 @@ bool IniDocument::readBool(std::string_view section, std::string_view key,
 }
 
 std::vector<std::string> IniDocument::sections() const {
-    return sectionNames_;
+    return {sectionNames_.begin(), sectionNames_.end()};
 }
 
 void IniDocument::write(std::string_view section, std::string_view key, std::string_view value) {
@@ -212,29 +222,38 @@ void IniDocument::write(std::string_view section, std::string_view key, std::str
         throw Error("a section name holds a line break");
     }
     if (holdsLineBreak(key)) {
-        throw Error("a key name in [" + std::string(section) + "] holds a line break");
+        throw Error(std::string("a key name in [").append(section).append("] holds a line break"));
     }
     if (holdsLineBreak(value)) {
-        throw Error("the value of " + std::string(key) + " in [" + std::string(section) +
-                    "] holds a line break");
+        throw Error(std::string("the value of ")
+                        .append(key)
+                        .append(" in [")
+                        .append(section)
+                        .append("] holds a line break"));
     }
-    const std::string name = asStored(section);
-    const std::string storedKey = asStored(key);
-    const std::string storedValue = asStored(value);
-    const std::string_view lineEnd = newLineEnd();
+    std::string sectionBuffer;
+    std::string keyBuffer;
+    std::string valueBuffer;
+    const std::string_view name = asStored(section, sectionBuffer);
+    const std::string_view storedKey = asStored(key, keyBuffer);
+    const std::string_view storedValue = asStored(value, valueBuffer);
+    std::string entry = std::string(storedKey).append("=").append(storedValue);
+    const LineEnd end = newLineEnd();
 
-    Section* found = findSection(name);
-    if (found == nullptr) {
-        if (last_ != kNoLine && lines_[last_].lineEnd.empty()) {
-            lines_[last_].lineEnd = lineEnd;
+    const std::uint32_t number = findSection(name);
+    if (number == kNone) {
+        if (last_ != kNone && lines_[last_].end == LineEnd::kNone) {
+            lines_[last_].end = end;
         }
-        Section* added = indexLine(insertLine(last_, "[" + name + "]", lineEnd), nullptr);
-        addKeyLine(last_, storedKey + "=" + storedValue, lineEnd, added);
+        const std::string& header = edited_.emplace_back(std::string("[").append(name).append("]"));
+        const std::uint32_t added = indexLine(insertLine(last_, header, end), kNone);
+        addKeyLine(last_, std::move(entry), end, added);
         return;
     }
-    if (const auto it = found->keys.find(upper(storedKey)); it != found->keys.end()) {
+    if (const auto it = keys_.find(KeyName{number, storedKey}); it != keys_.end()) {
         Line& line = lines_[it->second.line];
-        line.text.replace(it->second.valueBegin, std::string::npos, storedValue);
+        line.text = edited_.emplace_back(
+            std::string(line.text.substr(0, it->second.valueBegin)).append(storedValue));
         // Only a key that starts with "[" can turn its line into a header.
         if (classify(line.text).kind == Kind::kHeader) {
             parse(text());
@@ -243,18 +262,19 @@ void IniDocument::write(std::string_view section, std::string_view key, std::str
     }
     // Right after the section's last key line; when that line ends the text without a line
     // break, it gets one and the new line ends the text instead.
-    std::string_view addedLineEnd = lineEnd;
-    if (lines_[found->lastKeyLine].lineEnd.empty()) {
-        lines_[found->lastKeyLine].lineEnd = lineEnd;
-        addedLineEnd = {};
+    const std::uint32_t after = lastKeyLine_[number];
+    LineEnd addedEnd = end;
+    if (lines_[after].end == LineEnd::kNone) {
+        lines_[after].end = end;
+        addedEnd = LineEnd::kNone;
     }
-    addKeyLine(found->lastKeyLine, storedKey + "=" + storedValue, addedLineEnd, found);
+    addKeyLine(after, std::move(entry), addedEnd, number);
 }
 
-void IniDocument::addKeyLine(std::uint32_t after, std::string entry, std::string_view lineEnd,
-                             Section* section) {
+void IniDocument::addKeyLine(std::uint32_t after, std::string entry, LineEnd end,
+                             std::uint32_t section) {
     const bool header = classify(entry).kind == Kind::kHeader;
-    const std::uint32_t line = insertLine(after, std::move(entry), lineEnd);
+    const std::uint32_t line = insertLine(after, edited_.emplace_back(std::move(entry)), end);
     if (header) {
         parse(text());  // a key that starts with "[" began a section: index the text afresh
         return;
@@ -266,16 +286,17 @@ void IniDocument::writeBool(std::string_view section, std::string_view key, bool
     write(section, key, value ? "1" : "0");
 }
 
-std::string IniDocument::asStored(std::string_view text) const {
+std::string_view IniDocument::asStored(std::string_view text, std::string& buffer) const {
     if (encoding_ == Encoding::kSingleByte || isValidUtf8(text, true)) {
-        return std::string(text);
+        return text;
     }
-    return windows1252ToUtf8(text);
+    buffer = windows1252ToUtf8(text);
+    return buffer;
 }
 
-std::string_view IniDocument::newLineEnd() const {
-    if (first_ != kNoLine && !lines_[first_].lineEnd.empty()) {
-        return lines_[first_].lineEnd;
+IniDocument::LineEnd IniDocument::newLineEnd() const {
+    if (first_ != kNone && lines_[first_].end != LineEnd::kNone) {
+        return lines_[first_].end;
     }
     return newFileLineEnd_;
 }
@@ -285,15 +306,17 @@ ByteOrder IniDocument::byteOrder() const {
 }
 
 std::string IniDocument::text() const {
-    std::size_t size = byteOrderMark_.size();
+    std::size_t size = byteOrderMark_ ? kByteOrderMark.size() : 0;
     for (const Line& line : lines_) {
-        size += line.text.size() + line.lineEnd.size();
+        size += line.text.size() + 2;
     }
     std::string out;
     out.reserve(size);
-    out += byteOrderMark_;
-    for (std::uint32_t i = first_; i != kNoLine; i = lines_[i].next) {
-        out.append(lines_[i].text).append(lines_[i].lineEnd);
+    if (byteOrderMark_) {
+        out += kByteOrderMark;
+    }
+    for (std::uint32_t i = first_; i != kNone; i = lines_[i].next) {
+        out.append(lines_[i].text).append(lineEndText(static_cast<std::uint8_t>(lines_[i].end)));
     }
     return out;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +46,11 @@ class IniDocument {
     // `newFileLineEnd` is CR LF, LF or CR.
     explicit IniDocument(std::string_view bytes = {},
                          std::string_view newFileLineEnd = kPlatformLineEnd);
+    IniDocument(const IniDocument&) = delete;
+    IniDocument& operator=(const IniDocument&) = delete;
+    IniDocument(IniDocument&&) noexcept = default;
+    IniDocument& operator=(IniDocument&&) noexcept = default;
+    ~IniDocument() = default;
 
     // The key's value, or nullopt when the section or the key is not there. In a UTF-16
     // document, names are matched as write stores them.
@@ -74,56 +82,75 @@ class IniDocument {
     std::string bytes() const;
 
   private:
-    static constexpr std::uint32_t kNoLine = 0xFFFFFFFF;
+    static constexpr std::uint32_t kNone = 0xFFFFFFFF;
 
-    enum class Encoding { kSingleByte, kUtf16Le, kUtf16Be };
+    enum class Encoding : std::uint8_t { kSingleByte, kUtf16Le, kUtf16Be };
+    enum class LineEnd : std::uint8_t { kNone, kLf, kCr, kCrLf };
 
+    // The lines form a list in file order; a line added later goes to the end of lines_ and
+    // is linked in where it belongs. Texts lie in source_ or, once written, in edited_; both
+    // keep every text for the document's life, so the names in the index can point into them.
     struct Line {
-        std::string text;          // without its line end
-        std::string_view lineEnd;  // CR LF, LF, CR, or empty for a last line without one
-        std::uint32_t next = kNoLine;
+        std::string_view text;  // without its line end
+        std::uint32_t next = kNone;
+        LineEnd end = LineEnd::kNone;  // kNone only for a last line without a line break
     };
 
+    // Names compared and hashed without regard to ASCII case.
+    struct NameHash {
+        std::size_t operator()(std::string_view name) const noexcept;
+    };
+    struct NameEqual {
+        bool operator()(std::string_view a, std::string_view b) const noexcept;
+    };
+    // A key of the first section of a name: that section's number and the key's name.
+    struct KeyName {
+        std::uint32_t section = 0;
+        std::string_view name;
+    };
+    struct KeyHash {
+        std::size_t operator()(const KeyName& key) const noexcept;
+    };
+    struct KeyEqual {
+        bool operator()(const KeyName& a, const KeyName& b) const noexcept;
+    };
     struct Key {
-        std::uint32_t line = kNoLine;
+        std::uint32_t line = kNone;
         std::size_t valueBegin = 0;  // offset in the line just after its first "="
     };
 
-    // The first section of a name.
-    struct Section {
-        std::uint32_t lastKeyLine = kNoLine;        // its last key line, else its header
-        std::unordered_map<std::string, Key> keys;  // by name in lower case, the first of each
-    };
-
-    // Reads the lines of the text (without its encoding's byte order mark) into the document
-    // and its index, in place of what it held.
-    void parse(std::string_view text);
+    // Makes `text` (without its encoding's byte order mark) the document's text and indexes
+    // it, in place of what the document held.
+    void parse(std::string text);
     std::string text() const;
-    // Adds a line after `after` (kNoLine: as the first) and returns its index.
-    std::uint32_t insertLine(std::uint32_t after, std::string text, std::string_view lineEnd);
+    // Adds a line after `after` (kNone: as the first) and returns its index.
+    std::uint32_t insertLine(std::uint32_t after, std::string_view text, LineEnd end);
     // Takes a line into the index as the parse does, the lines before it being indexed and
-    // `current` the section it lies in (nullptr: none that counts); returns the section that
-    // the next line lies in.
-    Section* indexLine(std::uint32_t line, Section* current);
-    // Adds the key line after `after` in `section` (nullptr: one that does not count).
-    void addKeyLine(std::uint32_t after, std::string entry, std::string_view lineEnd,
-                    Section* section);
-    const Section* findSection(std::string_view name) const;
-    Section* findSection(std::string_view name);
-    // Text as the document keeps it: UTF-8 in a UTF-16 document, else the bytes as given.
-    std::string asStored(std::string_view text) const;
-    std::string_view newLineEnd() const;
+    // `section` the first section of a name that it lies in (kNone: none); returns the
+    // section that the next line lies in.
+    std::uint32_t indexLine(std::uint32_t line, std::uint32_t section);
+    // Adds the key line `entry` after `after`, in `section` (kNone: one that does not count).
+    void addKeyLine(std::uint32_t after, std::string entry, LineEnd end, std::uint32_t section);
+    std::uint32_t findSection(std::string_view name) const;
+    // Text as the document keeps it: in a UTF-16 document UTF-8, bytes that are none taken as
+    // Windows-1252 (converted into `buffer`); else the bytes as given.
+    std::string_view asStored(std::string_view text, std::string& buffer) const;
+    LineEnd newLineEnd() const;
     ByteOrder byteOrder() const;
 
     Encoding encoding_ = Encoding::kSingleByte;
-    std::string_view newFileLineEnd_;
-    std::string byteOrderMark_;  // the UTF-8 one, when the text begins with it
-    std::string oddByte_;        // the last byte of UTF-16 bytes of odd length
+    LineEnd newFileLineEnd_ = LineEnd::kLf;
+    bool byteOrderMark_ = false;  // the text begins with the UTF-8 one
+    std::string oddByte_;         // the last byte of UTF-16 bytes of odd length
+    std::unique_ptr<const std::string> source_;
+    std::deque<std::string> edited_;
     std::vector<Line> lines_;
-    std::uint32_t first_ = kNoLine;
-    std::uint32_t last_ = kNoLine;
-    std::vector<std::string> sectionNames_;
-    std::unordered_map<std::string, Section> sections_;  // by name in lower case
+    std::uint32_t first_ = kNone;
+    std::uint32_t last_ = kNone;
+    std::vector<std::string_view> sectionNames_;  // of every header, in file order
+    std::vector<std::uint32_t> lastKeyLine_;      // of each first section: else its header
+    std::unordered_map<std::string_view, std::uint32_t, NameHash, NameEqual> sectionNumbers_;
+    std::unordered_map<KeyName, Key, KeyHash, KeyEqual> keys_;  // the first of each name
 };
 
 }  // namespace lw

@@ -1,7 +1,6 @@
 #include "core/settings.h"
 
 #include <algorithm>
-#include <set>
 #include <string>
 #include <utility>
 
@@ -29,8 +28,8 @@ std::string charSection(std::int32_t n) {
 // The numbers N from 1 to `last` of the sections "Char<N>" that the file holds, in increasing
 // order. A section that is not there holds no line, so the roster is read from these alone and
 // a damaged count of two billion costs no more than the sections themselves.
-std::set<std::int32_t> charSectionNumbers(const IniDocument& settings, std::int32_t last) {
-    std::set<std::int32_t> numbers;
+std::vector<std::int32_t> charSectionNumbers(const IniDocument& settings, std::int32_t last) {
+    std::vector<std::int32_t> numbers;
     constexpr std::string_view kPrefix = "Char";
     for (const std::string& name : settings.sections()) {
         const std::string_view digits =
@@ -41,9 +40,11 @@ std::set<std::int32_t> charSectionNumbers(const IniDocument& settings, std::int3
             continue;
         }
         if (const auto n = digitsValue(digits); n && *n <= last) {
-            numbers.insert(*n);
+            numbers.push_back(*n);
         }
     }
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     return numbers;
 }
 
