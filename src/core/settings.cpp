@@ -62,8 +62,8 @@ void writeSettings(IniDocument& settings, const std::vector<TCharacter>& charact
 
 }  // namespace
 
-std::string settingsPath(std::string_view exeFolder) {
-    std::string path(exeFolder);
+std::string settingsPath(std::string_view folder) {
+    std::string path(folder);
     if (!path.ends_with(kSep)) {
         path += kSep;
     }
