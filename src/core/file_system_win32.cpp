@@ -256,6 +256,7 @@ class Win32FileSystem final : public FileSystem {
         if (existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_READONLY)) {
             return false;
         }
+        // See isReplaceLeftover.
         const std::wstring temp = target + L"." + std::to_wstring(GetCurrentProcessId()) + L".tmp";
         Handle file(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -270,6 +271,17 @@ class Win32FileSystem final : public FileSystem {
             return false;
         }
         return true;
+    }
+
+    void removeReplaceLeftovers(std::string_view path) const override {
+        const std::size_t cut = path.find_last_of("\\/:");
+        const std::string folder(path.substr(0, cut == std::string_view::npos ? 0 : cut + 1));
+        const std::string_view name = path.substr(folder.size());
+        for (const DirEntry& entry : list(folder)) {
+            if (!(entry.attributes & kDirectory) && isReplaceLeftover(name, entry.name)) {
+                DeleteFileW(wide(folder + entry.name).c_str());
+            }
+        }
     }
 };
 

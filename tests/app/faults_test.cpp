@@ -1,7 +1,7 @@
 // The window on a failing disk and a damaged settings file: nothing the user gave is lost and
-// the program goes on; and the game's folder is never written. A write failing in the middle
-// of the close sequence is in startup_close_test.cpp (AFailingWriteKeepsTheWindowOpen...), an
-// unreadable shop log in shop_log_view_test.cpp (UnreadableLogShowsTheErrorAndAnEmptyView).
+// the program goes on; and the game's folder is never written. A save on a failing disk is in
+// startup_close_test.cpp (AFailingSaveKeepsTheWindowOpen...), an unreadable shop log in
+// shop_log_view_test.cpp (UnreadableLogShowsTheErrorAndAnEmptyView).
 #include <sys/stat.h>
 
 #include <QLineEdit>
@@ -33,14 +33,6 @@ namespace {
 
 namespace stdfs = std::filesystem;
 using namespace std::string_view_literals;
-
-std::set<std::string> namesIn(const stdfs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : stdfs::directory_iterator(folder)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
 
 // Takes the write bits of a file away for the life of the object.
 class ReadOnlyMode {
