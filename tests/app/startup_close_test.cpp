@@ -302,10 +302,10 @@ TEST_F(Close, ANameWithALineBreakIsNotWritten) {
     form->Characters[0].Name = "Bob\r\n[Charcount]\r\nChars=0";
     EXPECT_FALSE(form->close());
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(dialogs.errors, std::vector<QString>{QString::fromStdString(
-                                  "Unable to write to " + settingsPath() +
-                                  ": the value of Chars in [Char1] holds a "
-                                  "line break.")});
+    EXPECT_EQ(dialogs.errors,
+              std::vector<QString>{QString::fromStdString("Unable to write to " + settingsPath() +
+                                                          ": the value of Chars in [Char1] holds a "
+                                                          "line break.")});
     EXPECT_EQ(settingsText(), before);
 
     form->Characters[0].Name = "Bob";
