@@ -151,6 +151,13 @@ std::uint32_t IniDocument::insertLine(std::uint32_t after, std::string_view text
         line.next = lines_[after].next;
         lines_[after].next = index;
     }
+    // A CR before an empty LF line reads as one CR LF: take that line in, so that the lines
+    // stay the ones a fresh parse of the text finds (the unlinked one is no longer written).
+    if (end == LineEnd::kCr && line.next != kNone && lines_[line.next].text.empty() &&
+        lines_[line.next].end == LineEnd::kLf) {
+        line.end = LineEnd::kCrLf;
+        line.next = lines_[line.next].next;
+    }
     if (line.next == kNone) {
         last_ = index;
     }

@@ -199,6 +199,8 @@ TEST(IniWrite, SeriesOfWritesGivesTheBytesOfWritingKeyByKey) {
         "[Char1]\nChars=dup\n[ProgrammIntern]\rFirstrun=0\r",
         "[AnarchyOnline]\rOrgsteuer=1\r[Char5]\rChars=E\r",
         "\n\n[s]\nk=1\nk=2\n[S]\nk=3\n[t\nz=1\n[ Char4 ]\n;Chars=x\n",
+        // New lines end in CR; one added before the empty LF line makes a CR LF with it.
+        "x\r[s]\nk=1\n\n",
     };
     struct Write {
         std::string section;
