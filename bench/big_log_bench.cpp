@@ -67,12 +67,12 @@ std::string digitsOf(const QString& text) {
     return digits;
 }
 
-// The longest time between two turns of the event loop while it runs: a timer that fires as
-// often as it can notes the gaps between its calls.
+// The longest time between two turns of the event loop while it runs: a timer that fires
+// every 10 ms (a window repaints no more often) notes the gaps between its calls.
 class PauseMeter {
   public:
     PauseMeter() {
-        timer_.setInterval(1);
+        timer_.setInterval(10);
         QObject::connect(&timer_, &QTimer::timeout,
                          [this] { longest_ = std::max(longest_, clock_.restart()); });
     }
@@ -155,7 +155,9 @@ void run(const std::filesystem::path& data, const std::string& which) {
         expect(Clock::now() - start < kLoadTimeout, "the log was not shown in time");
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     }
+    const auto paintStart = Clock::now();
     form->MemoPlayershoplog->viewport()->repaint();
+    const double paintMs = msSince(paintStart);
     const double clickMs = msSince(start);
     const qint64 pauseMs = pauses.stop();
     expect(digitsOf(form->LEinnahmen->text()) == std::to_string(credits),
@@ -165,6 +167,7 @@ void run(const std::filesystem::path& data, const std::string& which) {
     const std::int64_t peakKiB = lw::bench::peakRssKiB();
 
     std::cout << "click_ms=" << clickMs << '\n'
+              << "paint_ms=" << paintMs << '\n'
               << "pause_ms=" << pauseMs << '\n'
               << "scroll_ms=" << scrollMs << '\n'
               << "peak_rss_kib=" << peakKiB << '\n';

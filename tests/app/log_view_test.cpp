@@ -236,7 +236,7 @@ TEST_F(LogViewTest, DoubleClickSelectsAWord) {
 TEST_F(LogViewTest, CtrlASelectsAllWithEmptyLinesAndBothEncodings) {
     lines.append("Grüße");
     lines.append("");
-    lines.appendFile(std::string_view("Kauf f\xFCr 5\r\n"));  // Windows-1252: ü is one byte
+    lines.appendFile("Kauf f\xFCr 5\r\n");  // Windows-1252: ü is one byte
     view.setLines(lines);
     view.show();
     EXPECT_EQ(view.toPlainText(), QString::fromUtf8("Grüße\n\nKauf für 5"));
@@ -268,8 +268,10 @@ TEST_F(LogViewTest, NewLinesStartAtTheTopWithNothingSelected) {
 
 TEST_F(LogViewTest, MillionLinesReachTheEndAndCopyWhole) {
     constexpr int kCount = 1'000'000;
+    qsizetype joinedSize = kCount - 1;  // the breaks between the lines
     for (int i = 0; i < kCount; ++i) {
         lines.append("line " + std::to_string(i));
+        joinedSize += static_cast<qsizetype>(lines[i].size());
     }
     view.setLines(lines);
     view.show();
@@ -290,7 +292,7 @@ TEST_F(LogViewTest, MillionLinesReachTheEndAndCopyWhole) {
     view.selectAll();
     view.copy();
     const QString all = QGuiApplication::clipboard()->text();
-    EXPECT_EQ(all.size(), static_cast<qsizetype>(lines.joined().size()));
+    EXPECT_EQ(all.size(), joinedSize);
     EXPECT_TRUE(all.startsWith("line 0\nline 1\n"));
     EXPECT_TRUE(all.endsWith("\nline 999998\nline 999999"));
 }
