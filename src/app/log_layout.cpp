@@ -11,9 +11,9 @@ namespace lw {
 
 namespace {
 
-// The longest piece of a line that is laid out in one go, in bytes.
+// Piece k of a line starts at byte k * kPieceBytes, or up to kBlankSearch bytes before it, after
+// a blank or at the start of a character; so no piece is longer than their sum.
 constexpr std::size_t kPieceBytes = 4096;
-// How far back from its longest a piece looks for a blank to end after.
 constexpr std::size_t kBlankSearch = 256;
 // More than a screenful of pieces, so that scrolling back and forth lays out nothing twice;
 // fewer characters than that when the pieces are long, so that the kept glyphs stay small.

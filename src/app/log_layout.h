@@ -24,7 +24,7 @@ struct RowPos {
 };
 
 // The lines of a LogLines wrapped at one width in one font. A line is laid out in pieces of
-// at most 4 KiB, each wrapped on its own (a piece of a longer line ends after a blank where one
+// about 4 KiB, each wrapped on its own (a piece of a longer line ends after a blank where one
 // lies near its end), so that a line of any length costs only the pieces on screen. Only the
 // pieces asked for are decoded and laid out, and the layouts of recently asked ones are kept,
 // so that the cost of a question grows neither with the number of lines nor with their length.

@@ -48,8 +48,10 @@ class LogLoader : public QObject {
     // Waits for the running load and calls its `done` before it returns.
     void finish();
 
-    // Loads of more bytes than this run on a worker thread.
-    std::uint64_t backgroundBytes = std::uint64_t{4} << 20;
+    // Loads of more bytes than this run on a worker thread: reading a few megabytes takes
+    // less time than the window takes to notice.
+    static constexpr std::uint64_t kBackgroundBytes = std::uint64_t{4} << 20;
+    std::uint64_t backgroundBytes = kBackgroundBytes;
 
   private:
     struct Job;
