@@ -2,8 +2,8 @@
 // click on the character until its lines are shown, painted and summed; the longest pause of
 // the event loop meanwhile (how long the window could not repaint); then scrolling through the
 // log, each step until painted; for the one long line also selecting and copying it whole,
-// checked against the file's text; and the peak memory of showing and scrolling. Prints one
-// "key=value" line per figure.
+// checked against the file's text; the peak memory of showing and scrolling; and a click on a
+// small log afterwards, which lets go of the huge one. Prints one "key=value" line per figure.
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -166,11 +166,6 @@ void run(const std::filesystem::path& data, const std::string& which) {
     const double scrollMs = slowestScrollStep(form->MemoPlayershoplog);
     const std::int64_t peakKiB = lw::bench::peakRssKiB();
 
-    std::cout << "click_ms=" << clickMs << '\n'
-              << "paint_ms=" << paintMs << '\n'
-              << "pause_ms=" << pauseMs << '\n'
-              << "scroll_ms=" << scrollMs << '\n'
-              << "peak_rss_kib=" << peakKiB << '\n';
     if (lines == 1) {
         const QString expected =
             oneLineText(aoDir + "Prefs/Big/" + entry.toStdString() + "/Playershoplog.html");
@@ -182,6 +177,24 @@ void run(const std::filesystem::path& data, const std::string& which) {
                "the copied line is not the log's line");
         std::cout << "copy_ms=" << copyMs << '\n';
     }
+
+    // Another click, on a small log: the window lets go of the huge one meanwhile.
+    const auto small = form->ListChars->findItems(QStringLiteral("Small"), Qt::MatchExactly);
+    expect(small.size() == 1, "no list entry Small");
+    const auto leaveStart = Clock::now();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->visualItemRect(small[0]).center());
+    form->MemoPlayershoplog->viewport()->repaint();
+    const double leaveMs = msSince(leaveStart);
+    expect(static_cast<std::int64_t>(form->logLines().size()) == manifest.number("small_lines"),
+           "the small log was not shown at once");
+
+    std::cout << "click_ms=" << clickMs << '\n'
+              << "paint_ms=" << paintMs << '\n'
+              << "pause_ms=" << pauseMs << '\n'
+              << "scroll_ms=" << scrollMs << '\n'
+              << "peak_rss_kib=" << peakKiB << '\n'
+              << "leave_ms=" << leaveMs << '\n';
     expect(dialogs.shown.empty(),
            "a box opened: " + (dialogs.shown.empty() ? "" : dialogs.shown[0].toStdString()));
 }

@@ -1,9 +1,10 @@
 // Makes the huge shop logs that a player's years of trading, or a damaged file, can leave: one
-// account "Big" with three characters, each with its prefs.xml and one log, and a manifest of
+// account "Big" with four characters, each with its prefs.xml and one log, and a manifest of
 // their sizes, lines and credits (big-manifest.txt). Same arguments, same bytes.
 //   Huge    sale lines as the game writes them, up to the given size (1 GiB by default)
 //   Breaks  line breaks only (LF), every byte a line (256 MiB)
 //   Long    one line of sales run together, without a break until its end (30 MiB)
+//   Small   a few sale lines, to click on after a huge log
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -33,7 +34,7 @@ struct Options {
 
 constexpr std::string_view kUsage =
     "usage: make_big_logs OUT [--huge-mib N] [--breaks-mib N] [--long-mib N]\n"
-    "Makes OUT/AnarchyOnline/Prefs/Big/{Huge,Breaks,Long}/... and OUT/big-manifest.txt.\n";
+    "Makes OUT/AnarchyOnline/Prefs/Big/{Huge,Breaks,Long,Small}/... and OUT/big-manifest.txt.\n";
 
 Options parseOptions(int argc, char** argv) {
     Options o;
@@ -199,11 +200,12 @@ void make(const Options& o) {
     const Made huge = hugeLog(characterFolder(prefs, "Huge"), o.hugeBytes, rng);
     const Made breaks = breaksLog(characterFolder(prefs, "Breaks"), o.breaksBytes);
     const Made longLine = longLog(characterFolder(prefs, "Long"), o.longBytes, rng);
+    const Made small = hugeLog(characterFolder(prefs, "Small"), 1000, rng);
 
     Writer out(manifest);
     out.buffer() += "ao_dir=" + (game / "").string() + '\n';
     const std::pair<const char*, Made> made[] = {
-        {"huge", huge}, {"breaks", breaks}, {"long", longLine}};
+        {"huge", huge}, {"breaks", breaks}, {"long", longLine}, {"small", small}};
     for (const auto& [name, m] : made) {
         const std::string key(name);
         out.buffer() += key + "_bytes=" + std::to_string(m.bytes) + '\n' + key +

@@ -1,5 +1,6 @@
 #include "app/log_loader.h"
 
+#include <system_error>
 #include <utility>
 
 #include "core/shop_log.h"
@@ -36,7 +37,6 @@ void LogLoader::start(std::vector<std::string> paths, Done done) {
         job->done(std::move(job->result));
         return;
     }
-    job_ = job;
     // The thread of a load dropped before waits until the one before it has ended, so that
     // only one load's bytes are in memory at a time however fast the clicks come.
     worker_ = std::jthread([this, job, before = std::move(worker_)](std::stop_token stop) mutable {
@@ -55,6 +55,9 @@ void LogLoader::start(std::vector<std::string> paths, Done done) {
         QMetaObject::invokeMethod(
             this, [this, job] { deliver(job); }, Qt::QueuedConnection);
     });
+    // Only now: a thread that could not be made leaves no load running. Its result cannot
+    // arrive before, since it comes through this thread's event loop.
+    job_ = job;
 }
 
 void LogLoader::cancel() {
@@ -68,6 +71,23 @@ void LogLoader::finish() {
     if (const std::shared_ptr<Job> job = job_) {
         worker_.join();
         deliver(job);
+    }
+}
+
+void LogLoader::release(LogLines lines) {
+    if (lines.heldBytes() <= backgroundBytes) {
+        return;  // gone with the parameter
+    }
+    try {
+        releaser_ =
+            std::jthread([before = std::move(releaser_), lines = std::move(lines)]() mutable {
+                if (before.joinable()) {
+                    before.join();
+                }
+                lines.clear();
+            });
+    } catch (const std::system_error&) {
+        // No thread to be had: the lines went here, as they would have without one.
     }
 }
 

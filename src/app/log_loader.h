@@ -48,6 +48,10 @@ class LogLoader : public QObject {
     // Waits for the running load and calls its `done` before it returns.
     void finish();
 
+    // Lets go of lines no longer shown. Giving a gigabyte of memory back takes a while, so the
+    // lines of a big log go on a thread of their own.
+    void release(LogLines lines);
+
     // Loads of more bytes than this run on a worker thread: reading a few megabytes takes
     // less time than the window takes to notice.
     static constexpr std::uint64_t kBackgroundBytes = std::uint64_t{4} << 20;
@@ -61,6 +65,7 @@ class LogLoader : public QObject {
     const FileSystem& fs_;
     std::shared_ptr<Job> job_;  // the running load's
     std::jthread worker_;       // the thread of the last load that ran on one
+    std::jthread releaser_;     // the thread that let go of the last big lines
 };
 
 }  // namespace lw

@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include <utility>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -502,8 +504,9 @@ bool TForm1::loading() const {
 }
 
 void TForm1::showLines(LogLines lines) {
-    logLines_ = std::move(lines);
+    LogLines shown = std::exchange(logLines_, std::move(lines));
     MemoPlayershoplog->setLines(logLines_);
+    loader_->release(std::move(shown));
 }
 
 void TForm1::cancelLoad() {

@@ -196,6 +196,14 @@ bool LogLines::isUtf8(std::size_t i) const noexcept {
     return buffers_[bufferOf(i)].utf8;
 }
 
+std::size_t LogLines::heldBytes() const noexcept {
+    std::size_t bytes = marks_.capacity() * sizeof(Mark) + buffers_.capacity() * sizeof(Buffer);
+    for (const Buffer& buffer : buffers_) {
+        bytes += buffer.text.capacity();
+    }
+    return bytes;
+}
+
 void LogLines::noteLine(std::size_t line, std::size_t offset) {
     const Buffer& buffer = buffers_.back();
     if (line == buffer.firstLine || line - marks_.back().line >= kMarkLines ||

@@ -82,6 +82,9 @@ class LogLines {
     // Whether line i came from text that is valid UTF-8 (else it is shown as Windows-1252).
     bool isUtf8(std::size_t i) const noexcept;
 
+    // The memory the lines hold, text and index, in bytes.
+    std::size_t heldBytes() const noexcept;
+
     // The sum of the credit values of all lines, kept as they were added.
     const CreditSum& credits() const noexcept { return credits_; }
 
