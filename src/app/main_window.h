@@ -40,7 +40,8 @@ class TForm1 : public QMainWindow {
 
   public:
     // `dialogs` shows the message boxes, the error box and the file dialog; `exeFolder` is the
-    // folder that holds the settings file (the executable's folder in the program).
+    // folder that holds the settings file (in the program the executable's folder, or the
+    // per-user folder when that one cannot be written; see settings_location.h).
     TForm1(DialogService& dialogs, const QString& exeFolder,
            const FileSystem& fs = platformFileSystem(), QWidget* parent = nullptr);
     ~TForm1() override;

@@ -1,12 +1,14 @@
 #include "app/program_entry.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QTranslator>
 
 #include "app/main_window.h"
 #include "app/qt_dialog_service.h"
+#include "core/settings_location.h"
 
 namespace lw {
 
@@ -48,7 +50,9 @@ int runProgram(int argc, char** argv) {
     QApplication app(argc, argv);
     configureApplication();
     QtDialogService dialogs;
-    TForm1 form(dialogs, QCoreApplication::applicationDirPath());
+    const QString exeFolder = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+    const std::string folder = settingsFolder(exeFolder.toStdString(), userSettingsFolder());
+    TForm1 form(dialogs, QString::fromStdString(folder));
     form.show();
     return app.exec();
 }

@@ -87,6 +87,14 @@ class FileSystem {
 // The file system of the machine the program runs on.
 const FileSystem& platformFileSystem();
 
+// Whether a new file can be created in the folder now, as the settings file's replace needs: a
+// file is created there and removed again at once. False when the folder is missing.
+bool canCreateFileIn(std::string_view folder);
+
+// Creates the folder and the folders above it that are missing. True when the folder is there
+// afterwards, also when it was there before.
+bool makeFolders(std::string_view folder);
+
 // The error of a file that cannot be opened or read: "Cannot open file "<path>". <reason>",
 // the reason in the system's words.
 Error cannotOpenFile(std::string_view path, std::string_view reason);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
+#include <filesystem>
 #include <random>
 #include <system_error>
 
@@ -399,6 +400,29 @@ class PosixFileSystem final : public FileSystem {
 const FileSystem& platformFileSystem() {
     static const PosixFileSystem fileSystem;
     return fileSystem;
+}
+
+bool canCreateFileIn(std::string_view folder) {
+    std::string probe(folder);
+    if (!probe.empty() && !probe.ends_with(kSep)) {
+        probe += kSep;
+    }
+    probe += ".ledgerwick-probe";
+    std::string tempPath;
+    const int fd = createTempBeside(probe, tempPath);
+    if (fd < 0) {
+        return false;
+    }
+    ::close(fd);
+    ::unlink(tempPath.c_str());
+    return true;
+}
+
+bool makeFolders(std::string_view folder) {
+    std::error_code ec;
+    const std::filesystem::path path{std::string(folder)};
+    std::filesystem::create_directories(path, ec);
+    return std::filesystem::is_directory(path, ec);
 }
 
 }  // namespace lw

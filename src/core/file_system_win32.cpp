@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -269,6 +270,34 @@ class Win32FileSystem final : public FileSystem {
 const FileSystem& platformFileSystem() {
     static const Win32FileSystem fs;
     return fs;
+}
+
+bool canCreateFileIn(std::string_view folder) {
+    std::wstring base = wide(folder);
+    if (!base.empty() && base.back() != L'\\' && base.back() != L'/') {
+        base += L'\\';
+    }
+    base += L".ledgerwick-probe." + std::to_wstring(GetCurrentProcessId()) + L".";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::wstring probe = base + std::to_wstring(attempt) + L".tmp";
+        // Removed by the system when the handle closes, even if the program ends first.
+        Handle file(CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+        if (file.valid()) {
+            return true;
+        }
+        if (GetLastError() != ERROR_FILE_EXISTS) {
+            return false;
+        }
+    }
+    return false;
+}
+
+bool makeFolders(std::string_view folder) {
+    std::error_code ec;
+    const std::filesystem::path path{wide(folder)};
+    std::filesystem::create_directories(path, ec);
+    return std::filesystem::is_directory(path, ec);
 }
 
 }  // namespace lw

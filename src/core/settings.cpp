@@ -49,8 +49,8 @@ std::set<std::int32_t> charSectionNumbers(const TIniFile& ini, std::int32_t last
 
 }  // namespace
 
-std::string settingsPath(std::string_view exeFolder) {
-    std::string path(exeFolder);
+std::string settingsPath(std::string_view folder) {
+    std::string path(folder);
     if (!path.ends_with(kSep)) {
         path += kSep;
     }

@@ -11,11 +11,12 @@
 
 namespace lw {
 
-// The settings file's name; it lies in the folder of the program's executable.
+// The settings file's name; it lies beside the program's executable, or in the per-user folder
+// when the executable's folder cannot be written (see settings_location.h).
 inline constexpr std::string_view kSettingsFileName = "LedgerwickCfg.ini";
 
-// The settings file's full path for the folder that holds the executable.
-std::string settingsPath(std::string_view exeFolder);
+// The settings file's full path in the folder that holds it.
+std::string settingsPath(std::string_view folder);
 
 // A roster entry as a line of the settings file: CharDir, AccountDir and Name joined by ",",
 // unquoted, so an unnamed character's line ends in the comma.
