@@ -19,6 +19,9 @@ class LogLoading : public WindowTest {
   protected:
     GatedFileSystem fs;
 
+    // The window goes first: its threads may still read through `fs`.
+    ~LogLoading() override { form.reset(); }
+
     // "Idle" has no shop log, "Other" and "Seller" have one; "Alle" is entry 3.
     void openShop(std::string_view otherLog = "other 7\n") {
         addCharacter("acc", "Idle");
