@@ -1,7 +1,7 @@
 // creditValue against a plain reference: the leftmost run of ASCII digits as a decimal number,
-// nothing without a digit, and the error quoting the run when it is above 2,147,483,647. The
-// bytes are also read as a shop log, whose sum must be that of its lines' values or the error
-// of its first line that has too large a run.
+// nothing without a digit, and the error quoting the run (its start, when long) when it is
+// above 2,147,483,647. The bytes are also read as a shop log, whose sum must be that of its
+// lines' values or the error of its first line that has too large a run.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,7 +25,7 @@ Result reference(std::string_view line) {
     std::string_view significant = run.substr(std::min(run.find_first_not_of('0'), run.size()));
     if (significant.size() > 10 ||
         (significant.size() == 10 && significant > std::string_view("2147483647"))) {
-        return "'" + std::string(run) + "' is not a valid integer value";
+        return lw::fuzz::notAnIntegerMessage(run);
     }
     return std::optional<std::int64_t>(significant.empty() ? 0
                                                            : std::stoll(std::string(significant)));

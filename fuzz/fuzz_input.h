@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/text_encoding.h"
+
 namespace lw::fuzz {
 
 // The fuzz input as `count` fields: the first count - 1 end at a line feed each, the last
@@ -45,6 +47,23 @@ inline std::string shown(std::string_view text) {
         }
     }
     return out;
+}
+
+// The message of a text that is no integer: the text quoted whole up to 200 bytes; a longer
+// one only up to byte 200, or up to 3 bytes less where a UTF-8 sequence goes on there, and then
+// an ellipsis, in UTF-8 when the quoted bytes are UTF-8, else in Windows-1252.
+inline std::string notAnIntegerMessage(std::string_view text) {
+    std::string quoted(text);
+    if (text.size() > 200) {
+        std::size_t n = 200;
+        const auto goesOn = [&](std::size_t at) { return (text[at] & 0xC0) == 0x80; };
+        while (n > 197 && goesOn(n)) {
+            --n;
+        }
+        quoted = std::string(text.substr(0, n)) +
+                 (lw::isValidUtf8(text.substr(0, n)) ? "\xE2\x80\xA6" : "\x85");
+    }
+    return "'" + quoted + "' is not a valid integer value";
 }
 
 // Stops the run with a report when a property does not hold: libFuzzer keeps the input.

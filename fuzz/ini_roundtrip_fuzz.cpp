@@ -1,5 +1,7 @@
-// iniWrite then iniRead: the value written reads back as written, but for the blanks at its
-// ends and one matching pair of quotes; and every other key reads as it did before the write.
+// A write to an IniDocument, then reads: the value written reads back as written, but for the
+// blanks at its ends and one matching pair of quotes; every other key reads as it did before
+// the write; and the bytes are those of the key-by-key writer on the text (for UTF-16 text,
+// those of that writer on the text as UTF-8).
 //
 // Input: section, key, value, another section, another key, then the text the write goes into.
 // Names are what a program can write as names: no line break, no blanks at their ends, and for
@@ -8,7 +10,9 @@
 #include <string>
 
 #include "core/ini_document.h"
+#include "core/text_encoding.h"
 #include "fuzz_input.h"
+#include "support/per_key_ini.h"
 
 namespace {
 
@@ -60,18 +64,42 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!isName(section) || !isKeyName(key) || value.find('\r') != std::string_view::npos) {
         return 0;
     }
-    const std::string written = lw::iniWrite(text, section, key, value, "\r\n");
-    const auto read = lw::iniRead(written, section, key);
+    lw::IniDocument document(text, "\r\n");
+    document.write(section, key, value);
+    const std::string written = document.bytes();
+    const bool utf16 = text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF");
+    if (!utf16) {
+        lw::fuzz::check(written == lw::test::perkey::iniWrite(text, section, key, value, "\r\n"),
+                        "other bytes than the key-by-key writer's", written);
+    }
+    const auto read = lw::IniDocument(written).read(section, key);
     lw::fuzz::check(read.has_value(), "the written key is not found", written);
-    lw::fuzz::check(*read == expectedRead(value), "the value reads back changed", written);
+    // UTF-16 text holds the value as UTF-8, bytes that are none taken as Windows-1252.
+    const std::string stored =
+        !utf16 || lw::isValidUtf8(value, true) ? std::string(value) : lw::windows1252ToUtf8(value);
+    lw::fuzz::check(*read == expectedRead(stored), "the value reads back changed", written);
 
     if (!sameName(section, otherSection) || !sameName(key, otherKey)) {
-        lw::fuzz::check(lw::iniRead(written, otherSection, otherKey) ==
-                            lw::iniRead(text, otherSection, otherKey),
+        lw::fuzz::check(lw::IniDocument(written).read(otherSection, otherKey) ==
+                            lw::IniDocument(text).read(otherSection, otherKey),
                         "the write changed another key", written);
     }
     // Writing the same value again changes nothing.
-    lw::fuzz::check(lw::iniWrite(written, section, key, value, "\r\n") == written,
-                    "a second equal write changed the text", written);
+    lw::IniDocument again(written, "\r\n");
+    again.write(section, key, value);
+    lw::fuzz::check(again.bytes() == written, "a second equal write changed the text", written);
+
+    // The same text as UTF-16: the same write gives the same text, in UTF-16.
+    const std::string utf8 = "\xEF\xBB\xBF" + std::string(text);
+    if (!utf16 && lw::isValidUtf8(utf8, true) && lw::isValidUtf8(section) && lw::isValidUtf8(key) &&
+        lw::isValidUtf8(value)) {
+        const auto order = lw::ByteOrder::kLittleEndian;
+        lw::IniDocument wide(lw::utf8ToUtf16(utf8, order), "\r\n");
+        wide.write(section, key, value);
+        lw::fuzz::check(wide.bytes() == lw::utf8ToUtf16(lw::test::perkey::iniWrite(
+                                                            utf8, section, key, value, "\r\n"),
+                                                        order),
+                        "UTF-16 text written otherwise than its UTF-8", wide.bytes());
+    }
     return 0;
 }

@@ -1,6 +1,7 @@
 // strToInt, tryStrToInt and spinTextValue against a plain reference: leading spaces, one sign, then
 // decimal digits (for strToInt also hexadecimal ones after "$", "0x" or "0X") and nothing else,
-// with a signed value in the 32-bit range. strToInt throws for every other text, quoting it.
+// with a signed value in the 32-bit range. strToInt throws for every other text, quoting it
+// (its start and an ellipsis, when long).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -59,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const lw::Error& e) {
         lw::fuzz::check(!expected, "strToInt refuses an integer", text);
         // what() is a C string: a message that holds a NUL ends there.
-        const std::string message = "'" + std::string(text) + "' is not a valid integer value";
+        const std::string message = lw::fuzz::notAnIntegerMessage(text);
         lw::fuzz::check(e.what() == message.substr(0, message.find('\0')), "strToInt's message",
                         e.what());
     }

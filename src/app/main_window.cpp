@@ -301,34 +301,39 @@ void TForm1::FormCreate() {
     CharCount = 0;
     Settings = std::make_unique<TIniFile>(
         settingsPath(keptBytes(QDir::toNativeSeparators(exeFolder_))), fs_);
+    // A close that the process did not live through may have left its temporary file; the
+    // settings file itself is whole, the old one or the new one.
+    Settings->RemoveStaleTemporaries();
 
-    if (readFirstRun(*Settings)) {
-        if (firstRunDirectoryChoice()) {
+    // Read once: every value of this sequence comes from this document.
+    IniDocument stored = Settings->Read();
+    if (readFirstRun(stored)) {
+        if (firstRunDirectoryChoice(stored)) {
             Getnewchars();
             ShowChars(ListChars, Characters);
         }
     } else {
-        const std::string dir = readGameDir(*Settings);
+        const std::string dir = readGameDir(stored);
         if (dir.empty()) {
             dialogs_.showMessage(fromUtf8(
                 "Sie haben noch kein Anarchy Online Verzeichnis ausgewählt, bitte holen Sie das "
                 "nach"));
         } else {
             AODir = dir;
-            loadRoster(*Settings, Characters, CharCount);
+            loadRoster(stored, Characters, CharCount);
             Getnewchars();
             ShowChars(ListChars, Characters);
         }
     }
 
-    const std::int32_t rate = readOrgTax(*Settings);
+    const std::int32_t rate = readOrgTax(stored);
     OrgTaxPercent = rate;
     SpinOrgsteuer->setValue(rate);
     // The rate in use is the one the field shows, also for a stored rate outside 0..100.
     OrgTaxPercent = SpinOrgsteuer->value();
 }
 
-bool TForm1::firstRunDirectoryChoice() {
+bool TForm1::firstRunDirectoryChoice(IniDocument& stored) {
     dialogs_.showMessage(fromUtf8("Bitte wählen Sie das Anarchy Online Verzeichnis aus"));
     const std::optional<std::string> dir = pickGameDirectory();
     if (!dir) {
@@ -337,7 +342,7 @@ bool TForm1::firstRunDirectoryChoice() {
                      "Optionen ein Verzeichnis aus"));
         return false;
     }
-    writeGameDir(*Settings, *dir);
+    stored = writeGameDir(*Settings, *dir);
     AODir = *dir;
     return true;
 }

@@ -131,7 +131,9 @@ class TForm1 : public QMainWindow {
 
     void listSelectionChanged();
     void listItemClicked();
-    bool firstRunDirectoryChoice();
+    // Asks for the game directory at a first run and writes a pick at once; `stored`, the
+    // sequence's settings, then holds the file as written. Whether a directory was picked.
+    bool firstRunDirectoryChoice(IniDocument& stored);
     // Opens the file dialog for the game's executable: the game directory of the pick, or
     // nullopt when the dialog was cancelled.
     std::optional<std::string> pickGameDirectory();

@@ -1,11 +1,30 @@
 #include "core/file_system.h"
 
+#include <algorithm>
 #include <string>
+
+#include "core/ascii_case.h"
 
 namespace lw {
 
 Error cannotOpenFile(std::string_view path, std::string_view reason) {
     return Error("Cannot open file \"" + std::string(path) + "\". " + std::string(reason));
+}
+
+bool isReplaceLeftover(std::string_view fileName, std::string_view entryName) {
+    constexpr std::string_view kSuffix = ".tmp";
+    if (entryName.size() < fileName.size() + 1 + kSuffix.size() ||
+        !equalsIgnoreAsciiCase(entryName.substr(0, fileName.size()), fileName) ||
+        entryName[fileName.size()] != '.' ||
+        !equalsIgnoreAsciiCase(entryName.substr(entryName.size() - kSuffix.size()), kSuffix)) {
+        return false;
+    }
+    const std::string_view token = entryName.substr(
+        fileName.size() + 1, entryName.size() - fileName.size() - 1 - kSuffix.size());
+    const auto isAlnum = [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    };
+    return !token.empty() && token.size() <= 10 && std::all_of(token.begin(), token.end(), isAlnum);
 }
 
 }  // namespace lw

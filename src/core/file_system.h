@@ -82,7 +82,18 @@ class FileSystem {
     // the path left as it was and no temporary file left behind, when any step fails or the
     // file there is read-only (on POSIX: no write permission for anyone).
     virtual bool replaceFile(std::string_view path, std::string_view bytes) const = 0;
+
+    // Removes the temporary files that replaceFile(path, ...) leaves beside the path only when
+    // the process ends in the middle of a replace (see isReplaceLeftover). Best effort: what
+    // cannot be removed stays.
+    virtual void removeReplaceLeftovers(std::string_view path) const = 0;
 };
+
+// Whether a folder entry is named as the temporary files of replaceFile for the file
+// `fileName` in that folder: the file's name, a dot, 1 to 10 ASCII letters and digits, and
+// ".tmp", without regard to ASCII case. A name a person gives a copy ("LedgerwickCfg.ini.bak")
+// does not match.
+bool isReplaceLeftover(std::string_view fileName, std::string_view entryName);
 
 // The file system of the machine the program runs on.
 const FileSystem& platformFileSystem();

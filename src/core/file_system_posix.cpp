@@ -142,6 +142,7 @@ int createTempBeside(const std::string& target, std::string& tempPath) {
         for (int i = 0; i < 6; ++i) {
             tempPath += kChars[pick(random)];
         }
+        tempPath += ".tmp";  // see isReplaceLeftover
         const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) {
             return fd;
@@ -293,6 +294,20 @@ class PosixFileSystem final : public FileSystem {
         // false would claim the old content is still there.
         syncFolder(folderOf(*target));
         return true;
+    }
+
+    void removeReplaceLeftovers(std::string_view path) const override {
+        const auto target = replaceTarget(path);
+        if (!target) {
+            return;
+        }
+        const std::string folder = folderOf(*target);
+        const std::string_view name = std::string_view(*target).substr(folder.size());
+        for (const DirEntry& entry : list(folder)) {
+            if (!(entry.attributes & kDirectory) && isReplaceLeftover(name, entry.name)) {
+                (void)::unlink((folder + entry.name).c_str());
+            }
+        }
     }
 
   private:

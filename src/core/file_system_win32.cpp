@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "core/file_system.h"
+#include "core/text_encoding.h"
 
 namespace lw {
 namespace {
@@ -18,14 +19,16 @@ constexpr std::uint32_t kKnownAttributes = kReadOnly | kHidden | kSystem | kDire
 // The most that one ReadFile or WriteFile call moves: their counts are 32 bits.
 constexpr std::size_t kChunk = std::size_t{1} << 30;
 
-// The core keeps paths in UTF-8; the system's wide calls take UTF-16.
-std::wstring wide(std::string_view utf8) {
-    if (utf8.empty()) {
+// The core keeps paths as UTF-8, but a game folder read from a settings file that an older
+// Windows program wrote is in Windows-1252; the system's wide calls take UTF-16.
+std::wstring wide(std::string_view bytes) {
+    if (bytes.empty()) {
         return {};
     }
-    const int size = static_cast<int>(utf8.size());
-    std::wstring out(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, out.data(), static_cast<int>(out.size()));
+    const UINT codePage = isValidUtf8(bytes) ? CP_UTF8 : 1252;
+    const int size = static_cast<int>(bytes.size());
+    std::wstring out(MultiByteToWideChar(codePage, 0, bytes.data(), size, nullptr, 0), L'\0');
+    MultiByteToWideChar(codePage, 0, bytes.data(), size, out.data(), static_cast<int>(out.size()));
     return out;
 }
 
@@ -97,10 +100,12 @@ bool ntfsLess(const std::wstring& a, const std::wstring& b) {
                                 static_cast<int>(b.size()), TRUE) == CSTR_LESS_THAN;
 }
 
-// The whole file, opened for reading with other readers allowed; nullopt with the system's
-// error code in `error` when it cannot be opened or read.
+// The whole file; nullopt with the system's error code in `error` when it cannot be opened or
+// read. Others may go on reading, writing, renaming or deleting it meanwhile: the game keeps its
+// shop log open for writing while it runs, and may hold a file open that way at any time.
 std::optional<std::string> readWhole(std::string_view path, DWORD& error) {
-    Handle file(CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+    Handle file(CreateFileW(wide(path).c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file.valid()) {
         error = GetLastError();
@@ -248,6 +253,7 @@ class Win32FileSystem final : public FileSystem {
         if (existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_READONLY)) {
             return false;
         }
+        // See isReplaceLeftover.
         const std::wstring temp = target + L"." + std::to_wstring(GetCurrentProcessId()) + L".tmp";
         Handle file(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -262,6 +268,17 @@ class Win32FileSystem final : public FileSystem {
             return false;
         }
         return true;
+    }
+
+    void removeReplaceLeftovers(std::string_view path) const override {
+        const std::size_t cut = path.find_last_of("\\/:");
+        const std::string folder(path.substr(0, cut == std::string_view::npos ? 0 : cut + 1));
+        const std::string_view name = path.substr(folder.size());
+        for (const DirEntry& entry : list(folder)) {
+            if (!(entry.attributes & kDirectory) && isReplaceLeftover(name, entry.name)) {
+                DeleteFileW(wide(folder + entry.name).c_str());
+            }
+        }
     }
 };
 

@@ -1,13 +1,19 @@
 #include "core/ini_document.h"
 
 #include <cstddef>
+#include <utility>
 
 #include "core/ascii_case.h"
+#include "core/error.h"
+#include "core/int_conversion.h"
+#include "core/text_encoding.h"
 
 namespace lw {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
 
 std::string_view trimBlanks(std::string_view s) {
     const std::size_t first = s.find_first_not_of(kIniBlanks);
@@ -15,36 +21,6 @@ std::string_view trimBlanks(std::string_view s) {
         return {};
     }
     return s.substr(first, s.find_last_not_of(kIniBlanks) - first + 1);
-}
-
-struct Line {
-    std::string_view text;     // without its line end
-    std::size_t begin = 0;     // offset of `text` in the whole
-    std::string_view lineEnd;  // CR LF, LF, CR, or empty for a last line without one
-};
-
-// Calls visit(line) for each line after a leading byte order mark until visit returns false.
-template <typename Visit>
-void forEachIniLine(std::string_view text, Visit visit) {
-    std::size_t pos = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
-    while (pos < text.size()) {
-        const std::size_t stop = text.find_first_of("\r\n", pos);
-        Line line;
-        line.begin = pos;
-        if (stop == std::string_view::npos) {
-            line.text = text.substr(pos);
-            pos = text.size();
-        } else {
-            line.text = text.substr(pos, stop - pos);
-            const bool crlf =
-                text[stop] == '\r' && stop + 1 < text.size() && text[stop + 1] == '\n';
-            line.lineEnd = text.substr(stop, crlf ? 2 : 1);
-            pos = stop + line.lineEnd.size();
-        }
-        if (!visit(line)) {
-            return;
-        }
-    }
 }
 
 enum class Kind { kOther, kHeader, kKey };
@@ -73,44 +49,6 @@ Classified classify(std::string_view line) {
     return {Kind::kKey, trimBlanks(line.substr(0, eq)), eq + 1};
 }
 
-// Where a key is, or where it would go, in the first section of its name.
-struct Location {
-    std::string_view fileLineEnd;  // the first line end of the text, empty if it has none
-    bool sectionFound = false;
-    bool keyFound = false;
-    Line line;  // the key's line; else the section's last key line or its header
-    std::size_t valueBegin = 0;
-};
-
-Location locate(std::string_view text, std::string_view section, std::string_view key) {
-    Location at;
-    bool inSection = false;
-    forEachIniLine(text, [&](const Line& line) {
-        if (at.fileLineEnd.empty()) {
-            at.fileLineEnd = line.lineEnd;
-        }
-        const Classified c = classify(line.text);
-        if (c.kind == Kind::kHeader) {
-            if (inSection) {
-                return false;  // only the first section of the name counts
-            }
-            if (equalsIgnoreAsciiCase(c.name, section)) {
-                at.sectionFound = inSection = true;
-                at.line = line;
-            }
-        } else if (c.kind == Kind::kKey && inSection) {
-            at.line = line;
-            if (equalsIgnoreAsciiCase(c.name, key)) {
-                at.keyFound = true;
-                at.valueBegin = c.valueBegin;
-                return false;
-            }
-        }
-        return true;
-    });
-    return at;
-}
-
 std::string_view withoutQuotePair(std::string_view value) {
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
         value.back() == value.front()) {
@@ -119,60 +57,275 @@ std::string_view withoutQuotePair(std::string_view value) {
     return value;
 }
 
+bool holdsLineBreak(std::string_view text) {
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
 }  // namespace
 
-std::optional<std::string> iniRead(std::string_view text, std::string_view section,
-                                   std::string_view key) {
-    const Location at = locate(text, section, key);
-    if (!at.keyFound) {
+std::size_t IniDocument::NameHash::operator()(std::string_view name) const noexcept {
+    std::size_t hash = 14695981039346656037u;  // FNV-1a over the upper-cased bytes
+    for (const char c : name) {
+        hash = (hash ^ static_cast<unsigned char>(asciiUpper(c))) * 1099511628211u;
+    }
+    return hash;
+}
+
+bool IniDocument::NameEqual::operator()(std::string_view a, std::string_view b) const noexcept {
+    return equalsIgnoreAsciiCase(a, b);
+}
+
+std::size_t IniDocument::KeyHash::operator()(const KeyName& key) const noexcept {
+    return NameHash{}(key.name) ^ (std::size_t{key.section} * 0x9E3779B97F4A7C15u);
+}
+
+bool IniDocument::KeyEqual::operator()(const KeyName& a, const KeyName& b) const noexcept {
+    return a.section == b.section && equalsIgnoreAsciiCase(a.name, b.name);
+}
+
+namespace {
+
+constexpr std::string_view lineEndText(std::uint8_t end) {
+    constexpr std::string_view kTexts[] = {"", "\n", "\r", "\r\n"};
+    return kTexts[end];
+}
+
+}  // namespace
+
+IniDocument::IniDocument(std::string_view bytes, std::string_view newFileLineEnd)
+    : newFileLineEnd_(newFileLineEnd == "\r\n" ? LineEnd::kCrLf
+                      : newFileLineEnd == "\r" ? LineEnd::kCr
+                                               : LineEnd::kLf) {
+    if (bytes.starts_with(kUtf16LeMark)) {
+        encoding_ = Encoding::kUtf16Le;
+    } else if (bytes.starts_with(kUtf16BeMark)) {
+        encoding_ = Encoding::kUtf16Be;
+    } else {
+        parse(std::string(bytes));
+        return;
+    }
+    if (bytes.size() % 2 == 1) {
+        oddByte_ = bytes.back();
+        bytes.remove_suffix(1);
+    }
+    // The byte order mark becomes the UTF-8 one, which the parse keeps as it keeps any.
+    parse(utf16ToUtf8(bytes, byteOrder()));
+}
+
+void IniDocument::parse(std::string text) {
+    byteOrderMark_ = text.starts_with(kByteOrderMark);
+    source_ = std::make_unique<const std::string>(std::move(text));
+    edited_.clear();
+    lines_.clear();
+    first_ = last_ = kNone;
+    sectionNames_.clear();
+    lastKeyLine_.clear();
+    sectionNumbers_.clear();
+    keys_.clear();
+
+    const std::string_view all = std::string_view(*source_).substr(byteOrderMark_ ? 3 : 0);
+    std::uint32_t section = kNone;
+    std::size_t pos = 0;
+    while (pos < all.size()) {
+        const std::size_t stop = all.find_first_of("\r\n", pos);
+        if (stop == std::string_view::npos) {
+            section = indexLine(insertLine(last_, all.substr(pos), LineEnd::kNone), section);
+            break;
+        }
+        LineEnd end = LineEnd::kLf;
+        if (all[stop] == '\r') {
+            end = stop + 1 < all.size() && all[stop + 1] == '\n' ? LineEnd::kCrLf : LineEnd::kCr;
+        }
+        section = indexLine(insertLine(last_, all.substr(pos, stop - pos), end), section);
+        pos = stop + (end == LineEnd::kCrLf ? 2 : 1);
+    }
+}
+
+std::uint32_t IniDocument::insertLine(std::uint32_t after, std::string_view text, LineEnd end) {
+    const auto index = static_cast<std::uint32_t>(lines_.size());
+    Line line{text, kNone, end};
+    if (after == kNone) {
+        line.next = first_;
+        first_ = index;
+    } else {
+        line.next = lines_[after].next;
+        lines_[after].next = index;
+    }
+    if (line.next == kNone) {
+        last_ = index;
+    }
+    lines_.push_back(line);
+    return index;
+}
+
+std::uint32_t IniDocument::indexLine(std::uint32_t index, std::uint32_t section) {
+    const Classified c = classify(lines_[index].text);
+    if (c.kind == Kind::kHeader) {
+        sectionNames_.push_back(c.name);
+        const auto number = static_cast<std::uint32_t>(lastKeyLine_.size());
+        if (!sectionNumbers_.try_emplace(c.name, number).second) {
+            return kNone;  // only the first section of a name counts
+        }
+        lastKeyLine_.push_back(index);
+        return number;
+    }
+    if (c.kind == Kind::kKey && section != kNone) {
+        lastKeyLine_[section] = index;
+        keys_.try_emplace(KeyName{section, c.name}, Key{index, c.valueBegin});
+    }
+    return section;
+}
+
+std::uint32_t IniDocument::findSection(std::string_view name) const {
+    const auto it = sectionNumbers_.find(name);
+    return it == sectionNumbers_.end() ? kNone : it->second;
+}
+
+std::optional<std::string> IniDocument::read(std::string_view section, std::string_view key) const {
+    std::string buffer;
+    const std::uint32_t number = findSection(asStored(section, buffer));
+    if (number == kNone) {
         return std::nullopt;
     }
-    return std::string(withoutQuotePair(trimBlanks(at.line.text.substr(at.valueBegin))));
+    const auto it = keys_.find(KeyName{number, asStored(key, buffer)});
+    if (it == keys_.end()) {
+        return std::nullopt;
+    }
+    const std::string_view line = lines_[it->second.line].text;
+    return std::string(withoutQuotePair(trimBlanks(line.substr(it->second.valueBegin))));
 }
 
-std::vector<std::string> iniSections(std::string_view text) {
-    std::vector<std::string> names;
-    forEachIniLine(text, [&](const Line& line) {
-        if (const Classified c = classify(line.text); c.kind == Kind::kHeader) {
-            names.emplace_back(c.name);
+std::string IniDocument::readString(std::string_view section, std::string_view key,
+                                    std::string_view defaultValue) const {
+    if (auto value = read(section, key)) {
+        return std::move(*value);
+    }
+    // npos + 1 is 0, so an all-blank default reads as the empty text.
+    return std::string(defaultValue.substr(0, defaultValue.find_last_not_of(kIniBlanks) + 1));
+}
+
+bool IniDocument::readBool(std::string_view section, std::string_view key,
+                           bool defaultValue) const {
+    // A missing key reads as the empty text, which like any non-integer gives the default.
+    if (const auto value = tryStrToInt(readString(section, key, ""))) {
+        return *value != 0;
+    }
+    return defaultValue;
+}
+
+std::vector<std::string> IniDocument::sections() const {
+    return {sectionNames_.begin(), sectionNames_.end()};
+}
+
+void IniDocument::write(std::string_view section, std::string_view key, std::string_view value) {
+    if (holdsLineBreak(section)) {
+        throw Error("a section name holds a line break");
+    }
+    if (holdsLineBreak(key)) {
+        throw Error(std::string("a key name in [").append(section).append("] holds a line break"));
+    }
+    if (holdsLineBreak(value)) {
+        throw Error(std::string("the value of ")
+                        .append(key)
+                        .append(" in [")
+                        .append(section)
+                        .append("] holds a line break"));
+    }
+    std::string sectionBuffer;
+    std::string keyBuffer;
+    std::string valueBuffer;
+    const std::string_view name = asStored(section, sectionBuffer);
+    const std::string_view storedKey = asStored(key, keyBuffer);
+    const std::string_view storedValue = asStored(value, valueBuffer);
+    std::string entry = std::string(storedKey).append("=").append(storedValue);
+    const LineEnd end = newLineEnd();
+
+    const std::uint32_t number = findSection(name);
+    if (number == kNone) {
+        if (last_ != kNone && lines_[last_].end == LineEnd::kNone) {
+            lines_[last_].end = end;
         }
-        return true;
-    });
-    return names;
+        const std::string& header = edited_.emplace_back(std::string("[").append(name).append("]"));
+        const std::uint32_t added = indexLine(insertLine(last_, header, end), kNone);
+        addKeyLine(last_, std::move(entry), end, added);
+        return;
+    }
+    if (const auto it = keys_.find(KeyName{number, storedKey}); it != keys_.end()) {
+        Line& line = lines_[it->second.line];
+        line.text = edited_.emplace_back(
+            std::string(line.text.substr(0, it->second.valueBegin)).append(storedValue));
+        // Only a key that starts with "[" can turn its line into a header.
+        if (classify(line.text).kind == Kind::kHeader) {
+            parse(text());
+        }
+        return;
+    }
+    // Right after the section's last key line; when that line ends the text without a line
+    // break, it gets one and the new line ends the text instead.
+    const std::uint32_t after = lastKeyLine_[number];
+    LineEnd addedEnd = end;
+    if (lines_[after].end == LineEnd::kNone) {
+        lines_[after].end = end;
+        addedEnd = LineEnd::kNone;
+    }
+    addKeyLine(after, std::move(entry), addedEnd, number);
 }
 
-std::string iniWrite(std::string_view text, std::string_view section, std::string_view key,
-                     std::string_view value, std::string_view newline) {
-    const Location at = locate(text, section, key);
-    const std::string_view nl = at.fileLineEnd.empty() ? newline : at.fileLineEnd;
+void IniDocument::addKeyLine(std::uint32_t after, std::string entry, LineEnd end,
+                             std::uint32_t section) {
+    const bool header = classify(entry).kind == Kind::kHeader;
+    const std::uint32_t line = insertLine(after, edited_.emplace_back(std::move(entry)), end);
+    if (header) {
+        parse(text());  // a key that starts with "[" began a section: index the text afresh
+        return;
+    }
+    indexLine(line, section);
+}
+
+void IniDocument::writeBool(std::string_view section, std::string_view key, bool value) {
+    write(section, key, value ? "1" : "0");
+}
+
+std::string_view IniDocument::asStored(std::string_view text, std::string& buffer) const {
+    if (encoding_ == Encoding::kSingleByte || isValidUtf8(text, true)) {
+        return text;
+    }
+    buffer = windows1252ToUtf8(text);
+    return buffer;
+}
+
+IniDocument::LineEnd IniDocument::newLineEnd() const {
+    if (first_ != kNone && lines_[first_].end != LineEnd::kNone) {
+        return lines_[first_].end;
+    }
+    return newFileLineEnd_;
+}
+
+ByteOrder IniDocument::byteOrder() const {
+    return encoding_ == Encoding::kUtf16Be ? ByteOrder::kBigEndian : ByteOrder::kLittleEndian;
+}
+
+std::string IniDocument::text() const {
+    std::size_t size = byteOrderMark_ ? kByteOrderMark.size() : 0;
+    for (const Line& line : lines_) {
+        size += line.text.size() + 2;
+    }
     std::string out;
-
-    if (at.keyFound) {
-        // The line keeps everything up to its "=", so the key's spelling and place stay.
-        out.append(text.substr(0, at.line.begin + at.valueBegin)).append(value);
-        out.append(text.substr(at.line.begin + at.line.text.size()));
-        return out;
+    out.reserve(size);
+    if (byteOrderMark_) {
+        out += kByteOrderMark;
     }
-    const std::string entry = std::string(key) + "=" + std::string(value);
-    if (at.sectionFound) {
-        // Right after the section's last key line, ahead of any blank or comment lines below it.
-        const std::size_t lineStop = at.line.begin + at.line.text.size();
-        if (at.line.lineEnd.empty()) {  // that line ends the text without a line break
-            out.append(text).append(nl).append(entry);
-        } else {
-            const std::size_t insertAt = lineStop + at.line.lineEnd.size();
-            out.append(text.substr(0, insertAt)).append(entry).append(nl);
-            out.append(text.substr(insertAt));
-        }
-        return out;
+    for (std::uint32_t i = first_; i != kNone; i = lines_[i].next) {
+        out.append(lines_[i].text).append(lineEndText(static_cast<std::uint8_t>(lines_[i].end)));
     }
-    out.append(text);
-    const std::size_t bomSize = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
-    if (text.size() > bomSize && text.back() != '\n' && text.back() != '\r') {
-        out.append(nl);
-    }
-    out.append("[").append(section).append("]").append(nl).append(entry).append(nl);
     return out;
+}
+
+std::string IniDocument::bytes() const {
+    if (encoding_ == Encoding::kSingleByte) {
+        return text();
+    }
+    return utf8ToUtf16(text(), byteOrder()) + oddByte_;
 }
 
 }  // namespace lw

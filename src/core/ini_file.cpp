@@ -4,67 +4,43 @@
 #include <utility>
 
 #include "core/error.h"
-#include "core/ini_document.h"
-#include "core/int_conversion.h"
 
 namespace lw {
-namespace {
-
-#ifdef _WIN32
-constexpr std::string_view kNewFileLineEnd = "\r\n";
-#else
-constexpr std::string_view kNewFileLineEnd = "\n";
-#endif
-
-}  // namespace
 
 TIniFile::TIniFile(std::string fileName, const FileSystem& fs)
     : fileName_(std::move(fileName)), fs_(&fs) {}
 
-std::string TIniFile::ReadString(std::string_view section, std::string_view key,
-                                 std::string_view defaultValue) const {
-    if (const auto bytes = fs_->tryReadFile(fileName_)) {
-        if (auto value = iniRead(*bytes, section, key)) {
-            return std::move(*value);
-        }
-    }
-    // npos + 1 is 0, so an all-blank default reads as the empty text.
-    return std::string(defaultValue.substr(0, defaultValue.find_last_not_of(kIniBlanks) + 1));
+IniDocument TIniFile::Read() const {
+    return IniDocument(fs_->tryReadFile(fileName_).value_or(""));
 }
 
-std::vector<std::string> TIniFile::ReadSections() const {
-    if (const auto bytes = fs_->tryReadFile(fileName_)) {
-        return iniSections(*bytes);
-    }
-    return {};
-}
-
-void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+IniDocument TIniFile::Update(const std::function<void(IniDocument&)>& edit) {
+    const std::string unable = "Unable to write to " + fileName_;
     const std::optional<std::string> current = fs_->tryReadFile(fileName_);
-    // A file that is there but cannot be read must not be replaced by one holding only this key.
+    // A file that is there but cannot be read must not be replaced by one holding only the edit.
     if (!current && fs_->resolve(fileName_)) {
-        throw Error("Unable to write to " + fileName_);
+        throw Error(unable);
     }
-    const std::string updated =
-        iniWrite(current.value_or(""), section, key, value, kNewFileLineEnd);
-    if (updated == current) {
-        return;
+    IniDocument document(current.value_or(""));
+    try {
+        edit(document);
+    } catch (const Error& e) {
+        throw Error(unable + ": " + e.what());
     }
-    if (!fs_->replaceFile(fileName_, updated)) {
-        throw Error("Unable to write to " + fileName_);
+    const std::string updated = document.bytes();
+    if (updated != current && !fs_->replaceFile(fileName_, updated)) {
+        throw Error(unable);
     }
+    return document;
 }
 
-bool TIniFile::ReadBool(std::string_view section, std::string_view key, bool defaultValue) const {
-    // A missing key reads as the empty text, which like any non-integer gives the default.
-    if (const auto value = tryStrToInt(ReadString(section, key, ""))) {
-        return *value != 0;
-    }
-    return defaultValue;
+IniDocument TIniFile::WriteString(std::string_view section, std::string_view key,
+                                  std::string_view value) {
+    return Update([&](IniDocument& document) { document.write(section, key, value); });
 }
 
-void TIniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
-    WriteString(section, key, value ? "1" : "0");
+void TIniFile::RemoveStaleTemporaries() const {
+    fs_->removeReplaceLeftovers(fileName_);
 }
 
 }  // namespace lw

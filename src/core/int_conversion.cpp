@@ -4,6 +4,8 @@
 #include <string>
 #include <system_error>
 
+#include "core/text_encoding.h"
+
 namespace lw {
 namespace {
 
@@ -43,7 +45,22 @@ std::optional<std::int32_t> parseInt32(std::string_view text, bool allowHex) {
 }  // namespace
 
 Error notAnInteger(std::string_view text) {
-    return Error("'" + std::string(text) + "' is not a valid integer value");
+    std::string_view quoted = text;
+    std::string_view ellipsis;
+    if (text.size() > kMaxQuotedBytes) {
+        // Cut before a UTF-8 sequence that the limit would split, so UTF-8 text stays UTF-8.
+        std::size_t cut = kMaxQuotedBytes;
+        while (cut > kMaxQuotedBytes - 3 &&
+               (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+            --cut;
+        }
+        quoted = text.substr(0, cut);
+        // The ellipsis in the encoding the message is shown in: UTF-8, else Windows-1252.
+        ellipsis = isValidUtf8(quoted) ? "\xE2\x80\xA6" : "\x85";
+    }
+    std::string message = "'";
+    message.append(quoted).append(ellipsis).append("' is not a valid integer value");
+    return Error(message);
 }
 
 std::optional<std::int32_t> tryStrToInt(std::string_view text) {

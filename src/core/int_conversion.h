@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -8,7 +9,13 @@
 
 namespace lw {
 
+// The most bytes of a text that notAnInteger quotes.
+inline constexpr std::size_t kMaxQuotedBytes = 200;
+
 // The error of every integer conversion that fails: "'<text>' is not a valid integer value".
+// A text longer than kMaxQuotedBytes is quoted up to there (less, not to split a UTF-8
+// sequence) and then "…" (in UTF-8, or in Windows-1252 when the quoted bytes are no UTF-8), so
+// that the error box stays readable.
 Error notAnInteger(std::string_view text);
 
 // Converts a text to a 32-bit signed integer as the settings file's integers are read: leading

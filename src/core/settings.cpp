@@ -1,7 +1,6 @@
 #include "core/settings.h"
 
 #include <algorithm>
-#include <set>
 #include <string>
 #include <utility>
 
@@ -29,10 +28,10 @@ std::string charSection(std::int32_t n) {
 // The numbers N from 1 to `last` of the sections "Char<N>" that the file holds, in increasing
 // order. A section that is not there holds no line, so the roster is read from these alone and
 // a damaged count of two billion costs no more than the sections themselves.
-std::set<std::int32_t> charSectionNumbers(const TIniFile& ini, std::int32_t last) {
-    std::set<std::int32_t> numbers;
+std::vector<std::int32_t> charSectionNumbers(const IniDocument& settings, std::int32_t last) {
+    std::vector<std::int32_t> numbers;
     constexpr std::string_view kPrefix = "Char";
-    for (const std::string& name : ini.ReadSections()) {
+    for (const std::string& name : settings.sections()) {
         const std::string_view digits =
             std::string_view(name).substr(std::min(kPrefix.size(), name.size()));
         // "Char01" is no "Char1": a leading zero names another section.
@@ -41,10 +40,24 @@ std::set<std::int32_t> charSectionNumbers(const TIniFile& ini, std::int32_t last
             continue;
         }
         if (const auto n = digitsValue(digits); n && *n <= last) {
-            numbers.insert(*n);
+            numbers.push_back(*n);
         }
     }
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     return numbers;
+}
+
+// The close sequence's keys, in their order.
+void writeSettings(IniDocument& settings, const std::vector<TCharacter>& characters,
+                   std::int32_t charCount, std::int32_t orgTaxPercent, std::string_view aoDir) {
+    settings.writeBool(kInternal, kFirstRun, false);
+    settings.write(kCount, kChars, std::to_string(charCount));
+    for (std::int32_t n = 1; n <= charCount; ++n) {
+        settings.write(charSection(n), kChars, charLine(characters.at(n - 1)));
+    }
+    settings.write(kGame, kOrgTaxWritten, std::to_string(orgTaxPercent));
+    settings.write(kGame, kGameDir, aoDir);
 }
 
 }  // namespace
@@ -79,27 +92,28 @@ std::optional<TCharacter> parseCharLine(std::string_view line) {
     return character;
 }
 
-bool readFirstRun(const TIniFile& ini) {
-    return ini.ReadBool(kInternal, kFirstRun, true);
+bool readFirstRun(const IniDocument& settings) {
+    return settings.readBool(kInternal, kFirstRun, true);
 }
 
-std::string readGameDir(const TIniFile& ini) {
-    return ini.ReadString(kGame, kGameDir, "");
+std::string readGameDir(const IniDocument& settings) {
+    return settings.readString(kGame, kGameDir, "");
 }
 
-void writeGameDir(TIniFile& ini, std::string_view aoDir) {
-    ini.WriteString(kGame, kGameDir, aoDir);
+IniDocument writeGameDir(TIniFile& ini, std::string_view aoDir) {
+    return ini.WriteString(kGame, kGameDir, aoDir);
 }
 
-void loadRoster(const TIniFile& ini, std::vector<TCharacter>& characters, std::int32_t& charCount) {
+void loadRoster(const IniDocument& settings, std::vector<TCharacter>& characters,
+                std::int32_t& charCount) {
     charCount = 0;
-    const std::int32_t stored = strToInt(ini.ReadString(kCount, kChars, "0"));
+    const std::int32_t stored = strToInt(settings.readString(kCount, kChars, "0"));
     if (stored <= 0) {
         return;
     }
     std::vector<TCharacter> kept;
-    for (const std::int32_t n : charSectionNumbers(ini, stored)) {
-        if (auto character = parseCharLine(ini.ReadString(charSection(n), kChars, ""))) {
+    for (const std::int32_t n : charSectionNumbers(settings, stored)) {
+        if (auto character = parseCharLine(settings.readString(charSection(n), kChars, ""))) {
             kept.push_back(std::move(*character));
         }
     }
@@ -107,19 +121,15 @@ void loadRoster(const TIniFile& ini, std::vector<TCharacter>& characters, std::i
     charCount = static_cast<std::int32_t>(characters.size());
 }
 
-std::int32_t readOrgTax(const TIniFile& ini) {
-    return strToInt(ini.ReadString(kGame, kOrgTaxRead, "0"));
+std::int32_t readOrgTax(const IniDocument& settings) {
+    return strToInt(settings.readString(kGame, kOrgTaxRead, "0"));
 }
 
 void saveSettings(TIniFile& ini, const std::vector<TCharacter>& characters, std::int32_t charCount,
                   std::int32_t orgTaxPercent, std::string_view aoDir) {
-    ini.WriteBool(kInternal, kFirstRun, false);
-    ini.WriteString(kCount, kChars, std::to_string(charCount));
-    for (std::int32_t n = 1; n <= charCount; ++n) {
-        ini.WriteString(charSection(n), kChars, charLine(characters.at(n - 1)));
-    }
-    ini.WriteString(kGame, kOrgTaxWritten, std::to_string(orgTaxPercent));
-    writeGameDir(ini, aoDir);
+    ini.Update([&](IniDocument& settings) {
+        writeSettings(settings, characters, charCount, orgTaxPercent, aoDir);
+    });
 }
 
 }  // namespace lw

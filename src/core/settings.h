@@ -27,14 +27,19 @@ std::string charLine(const TCharacter& character);
 // fields are empty. nullopt when CharDir is empty: such a line holds no character.
 std::optional<TCharacter> parseCharLine(std::string_view line);
 
+// The readers below look their keys up in the document that a sequence read once
+// (TIniFile::Read).
+
 // The first-run flag: "Firstrun" of "ProgrammIntern", default true.
-bool readFirstRun(const TIniFile& ini);
+bool readFirstRun(const IniDocument& settings);
 
 // The stored game directory: "Verzeichnis" of "AnarchyOnline", default empty.
-std::string readGameDir(const TIniFile& ini);
+std::string readGameDir(const IniDocument& settings);
 
-// Writes the game directory at once ("Verzeichnis" of "AnarchyOnline").
-void writeGameDir(TIniFile& ini, std::string_view aoDir);
+// Writes the game directory to the file at once ("Verzeichnis" of "AnarchyOnline"), as
+// TIniFile::Update does; returns the document as the file now holds it, for the reads that
+// follow in the same sequence.
+IniDocument writeGameDir(TIniFile& ini, std::string_view aoDir);
 
 // Loads the saved roster: reads the count ("Chars" of "Charcount", default "0"), sets
 // `charCount` to it, then reads the line of each section "Char1" .. "Char<count>" and keeps the
@@ -42,16 +47,19 @@ void writeGameDir(TIniFile& ini, std::string_view aoDir);
 // holds exactly those entries when any were read (a count of 0 or less reads no line and leaves
 // `characters` as it was, with `charCount` 0). Throws Error for a count that is no integer,
 // with `charCount` left 0.
-void loadRoster(const TIniFile& ini, std::vector<TCharacter>& characters, std::int32_t& charCount);
+void loadRoster(const IniDocument& settings, std::vector<TCharacter>& characters,
+                std::int32_t& charCount);
 
 // The stored tax rate: "OrgSteuer" of "AnarchyOnline", default "0", converted by strToInt.
 // Throws Error when it is no integer.
-std::int32_t readOrgTax(const TIniFile& ini);
+std::int32_t readOrgTax(const IniDocument& settings);
 
-// The close sequence's writes, in this order: "Firstrun" 0; the count; the line of each roster
-// entry 0 .. charCount - 1 as "Chars" of "Char<N>"; "Orgsteuer"; "Verzeichnis". Each reaches the
-// file at once. Throws Error "Unable to write to ..." at the first write that fails; the
-// writes before it stay in the file.
+// The close sequence's save. Sets its keys, in this order, in the file as it is now: "Firstrun"
+// 0; the count; the line of each roster entry 0 .. charCount - 1 as "Chars" of "Char<N>";
+// "Orgsteuer"; "Verzeichnis". Puts them on disk with one replace (TIniFile::Update), so the
+// file holds all of them or, after a crash or an error, none. Throws Error "Unable to write to
+// ..." when the file cannot be written or a value holds a line break; the file then stays as
+// it was.
 void saveSettings(TIniFile& ini, const std::vector<TCharacter>& characters, std::int32_t charCount,
                   std::int32_t orgTaxPercent, std::string_view aoDir);
 

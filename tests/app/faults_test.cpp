@@ -1,7 +1,7 @@
 // The window on a failing disk and a damaged settings file: nothing the user gave is lost and
-// the program goes on; and the game's folder is never written. A write failing in the middle
-// of the close sequence is in startup_close_test.cpp (AFailingWriteKeepsTheWindowOpen...), an
-// unreadable shop log in shop_log_view_test.cpp (UnreadableLogShowsTheErrorAndAnEmptyView).
+// the program goes on; and the game's folder is never written. A save on a failing disk is in
+// startup_close_test.cpp (AFailingSaveKeepsTheWindowOpen...), an unreadable shop log in
+// shop_log_view_test.cpp (UnreadableLogShowsTheErrorAndAnEmptyView).
 #include <sys/stat.h>
 
 #include <QLineEdit>
@@ -20,21 +20,19 @@
 
 #include "app/spin_edit.h"
 #include "app/window_fixture.h"
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include "support/immutable.h"
+#endif
 
 namespace lw::test {
 namespace {
 
 namespace stdfs = std::filesystem;
 using namespace std::string_view_literals;
-
-std::set<std::string> namesIn(const stdfs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : stdfs::directory_iterator(folder)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
 
 // Takes the write bits of a file away for the life of the object.
 class ReadOnlyMode {
@@ -66,22 +64,41 @@ TEST_F(Faults, CloseThatCannotWriteKeepsTheWindowOpenAndTheFileWhole) {
         std::function<std::shared_ptr<void>(const stdfs::path& folder, const stdfs::path& file)>
             fault;
     };
+#ifdef _WIN32
+    // Another program holds the file open without letting it be replaced.
+    const auto heldOpen = [](const stdfs::path& target) -> std::shared_ptr<void> {
+        const HANDLE h =
+            CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE) {
+            return nullptr;
+        }
+        return std::shared_ptr<void>(h, [](void* handle) { CloseHandle(handle); });
+    };
+#else
     const auto immutable = [](const stdfs::path& target) -> std::shared_ptr<void> {
         auto guard = std::make_shared<Immutable>(target);
         return guard->set() ? guard : nullptr;
     };
+#endif
     const Case cases[] = {
         // The mode bits, which the file layer honours for root as well.
         {"read-only file",
          [](const stdfs::path&, const stdfs::path& file) {
              return std::make_shared<ReadOnlyMode>(file);
          }},
+#ifdef _WIN32
+        // The temporary file is written, the replace is refused.
+        {"replace refused",
+         [&](const stdfs::path&, const stdfs::path& file) { return heldOpen(file); }},
+#else
         // chattr +i on the folder: no temporary file can be made in it, not even by root.
         {"folder not writable",
          [&](const stdfs::path& folder, const stdfs::path&) { return immutable(folder); }},
         // chattr +i on the file: the temporary file is written, the replace is refused.
         {"replace refused",
          [&](const stdfs::path&, const stdfs::path& file) { return immutable(file); }},
+#endif
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,7 +113,7 @@ TEST_F(Faults, CloseThatCannotWriteKeepsTheWindowOpenAndTheFileWhole) {
         {
             const auto fault = c.fault(folder, file);
             if (!fault) {
-                GTEST_SKIP() << "no immutable flag on this file system";
+                GTEST_SKIP() << "this fault cannot be made on this file system";
             }
             EXPECT_FALSE(form->close());
             EXPECT_TRUE(form->isVisible());
@@ -171,6 +188,23 @@ void backdate(const stdfs::path& root) {
     paths.push_back(root);
     const auto dayBack = stdfs::file_time_type::clock::now() - std::chrono::hours(24);
     for (const auto& p : paths) {
+#ifdef _WIN32
+        // The C library of MinGW dates files only; a folder needs a handle of its own.
+        if (stdfs::is_directory(p)) {
+            const HANDLE folder =
+                CreateFileW(p.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+            ASSERT_NE(folder, INVALID_HANDLE_VALUE) << p;
+            FILETIME now;
+            GetSystemTimeAsFileTime(&now);
+            ULARGE_INTEGER time{{now.dwLowDateTime, now.dwHighDateTime}};
+            time.QuadPart -= 24ULL * 3600 * 10'000'000;  // in units of 100 ns
+            const FILETIME back{time.LowPart, time.HighPart};
+            EXPECT_TRUE(SetFileTime(folder, nullptr, nullptr, &back)) << p;
+            CloseHandle(folder);
+            continue;
+        }
+#endif
         stdfs::last_write_time(p, dayBack);
     }
 }
@@ -214,7 +248,10 @@ TEST_F(Faults, GameFolderIsNeverWritten) {
     dir.write("game/Anarchy.exe", "MZ");
     dir.write("game/Prefs/prefs.xml", "<prefs/>");
     dir.mkdir("game/Prefs/Main/Char2222/Playershoplog.html");
-    stdfs::create_directory_symlink(dir.path() / "game/Prefs", dir.path() / "game/Prefs/Main/up");
+    // A link back up, where the system lets the test make one (Wine makes none).
+    std::error_code noLink;
+    stdfs::create_directory_symlink(dir.path() / "game/Prefs", dir.path() / "game/Prefs/Main/up",
+                                    noLink);
     const stdfs::path game = dir.path() / "game";
     backdate(game);
     const Snapshot before = snapshot(game);

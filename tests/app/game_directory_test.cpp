@@ -1,5 +1,6 @@
 // Choosing the game directory: at the first start and through the menu.
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QListWidget>
 #include <QTimer>
@@ -22,7 +23,7 @@ TEST_F(GameDirectory, FirstRunPickIsStoredAtOnceAndScanned) {
     dialogs.picks.push_back(exeIn(gameDir()));
     open();
     EXPECT_EQ(form->AODir, gameDir());
-    EXPECT_EQ(settingsText(), "[AnarchyOnline]\nVerzeichnis=" + gameDir() + "\n");
+    EXPECT_EQ(settingsText(), createdText("[AnarchyOnline]\nVerzeichnis=" + gameDir() + "\n"));
     EXPECT_EQ(entries(), (std::vector<std::string>{"Char11111111", "Alle"}));
     EXPECT_EQ(dialogs.messages.size(), 1u);
 }
@@ -124,16 +125,27 @@ TEST_F(GameDirectory, NextOpeningStartsAtTheLastPick) {
     open();
     dialogs.picks.push_back(exeIn(gameDir()));
     form->AnarchyOnlineVerzeichnis1->trigger();
-    EXPECT_EQ(form->OpenDialog1->directory().absolutePath().toStdString() + "/", gameDir());
-    EXPECT_EQ(form->OpenDialog1->selectedFiles(), QStringList{exeIn(gameDir())});
+    // The dialog names paths with "/" on every system.
+    EXPECT_EQ(QDir::toNativeSeparators(form->OpenDialog1->directory().absolutePath() + "/"),
+              QString::fromStdString(gameDir()));
+    ASSERT_EQ(form->OpenDialog1->selectedFiles().size(), 1);
+    EXPECT_EQ(QDir::toNativeSeparators(form->OpenDialog1->selectedFiles().constFirst()),
+              exeIn(gameDir()));
 }
 
+// On Windows the top folder of a drive keeps its backslash, and one more is appended.
 TEST_F(GameDirectory, PickInTheTopFolder) {
     writeLaterStart();
     open();
+#ifdef _WIN32
+    dialogs.picks.push_back(QStringLiteral("D:/Anarchy.exe"));
+    const std::string top = "D:\\\\";
+#else
     dialogs.picks.push_back(QStringLiteral("/Anarchy.exe"));
+    const std::string top = "/";
+#endif
     form->AnarchyOnlineVerzeichnis1->trigger();
-    EXPECT_EQ(form->AODir, "/");
+    EXPECT_EQ(form->AODir, top);
 }
 
 }  // namespace

@@ -4,8 +4,11 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <set>
+
 #include "app/spin_edit.h"
 #include "app/window_fixture.h"
+#include "core/text_encoding.h"
 #include "support/faulty_file_system.h"
 
 namespace lw::test {
@@ -42,8 +45,8 @@ TEST_F(StartUp, NoSettingsFileIsAFirstRunAndACancelLeavesEverythingEmpty) {
 
     form->Beenden1->trigger();
     EXPECT_EQ(settingsText(),
-              "[ProgrammIntern]\nFirstrun=0\n[Charcount]\nChars=0\n[AnarchyOnline]\n"
-              "Orgsteuer=0\nVerzeichnis=\n");
+              createdText("[ProgrammIntern]\nFirstrun=0\n[Charcount]\nChars=0\n[AnarchyOnline]\n"
+                          "Orgsteuer=0\nVerzeichnis=\n"));
 
     form.reset();
     dialogs.messages.clear();
@@ -147,6 +150,54 @@ TEST_F(StartUp, DamagedCharacterLinesAreReadAsFarAsTheyGo) {
     EXPECT_EQ(form->OrgTaxPercent, 5);
 }
 
+TEST_F(StartUp, FirstRunPickIsWrittenAndTheStoredRateStillRead) {
+    addCharacter("acc1", "Char1");
+    writeSettings("[ProgrammIntern]\nFirstrun=1\n[AnarchyOnline]\nOrgsteuer=20\n");
+    dialogs.picks.push_back(QString::fromStdString(gameDir() + "Anarchy.exe"));
+    open();
+    EXPECT_EQ(settingsText(),
+              "[ProgrammIntern]\nFirstrun=1\n[AnarchyOnline]\nOrgsteuer=20\n"
+              "Verzeichnis=" +
+                  gameDir() + "\n");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"Char1", "Alle"}));
+    EXPECT_EQ(form->OrgTaxPercent, 20);
+}
+
+// A settings file saved as "Unicode" (UTF-16 with its byte order mark) is read whole and
+// written back in UTF-16: no key is lost, no line is added in another encoding.
+TEST_F(StartUp, UnicodeSettingsFileIsReadAndWrittenBackInUtf16) {
+    addCharacter("acc1", "Char1");
+    addCharacter("acc1", "Char2");
+    const auto unicode = [](std::string_view utf8) {
+        return "\xFF\xFE" + utf8ToUtf16(utf8, ByteOrder::kLittleEndian);
+    };
+    const std::string stored =
+        "[ProgrammIntern]\r\nFirstrun=0\r\n[AnarchyOnline]\r\nVerzeichnis=" + gameDir() +
+        "\r\nOrgsteuer=25\r\n[Charcount]\r\nChars=1\r\n[Char1]\r\n"
+        "Chars=Char1,acc1,J\xC3\xB6rg\r\n";
+    writeSettings(unicode(stored));
+    open();
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(dialogs.errors.empty());
+    EXPECT_EQ(entries(), (std::vector<std::string>{"J\xC3\xB6rg", "Char2", "Alle"}));
+    EXPECT_EQ(form->OrgTaxPercent, 25);
+
+    form->Beenden1->trigger();
+    std::string saved = stored;
+    saved.replace(saved.find("Chars=1"), 7, "Chars=2");
+    saved += "[Char2]\r\nChars=Char2,acc1,\r\n";
+    EXPECT_EQ(settingsText(), unicode(saved));
+}
+
+TEST_F(StartUp, StartRemovesTheTemporaryFileOfAKilledClose) {
+    writeLaterStart();
+    dir.write("exe/LedgerwickCfg.ini.x7Yz01.tmp", "[ProgrammIntern]\nFirst");
+    dir.write("exe/LedgerwickCfg.ini.bak", "mine");
+    open();
+    EXPECT_EQ(namesIn(dir.path() / "exe"),
+              (std::set<std::string>{"LedgerwickCfg.ini", "LedgerwickCfg.ini.bak"}));
+}
+
 using Close = WindowTest;
 
 TEST_F(Close, CloseBoxAndMenuWriteTheSameFile) {
@@ -163,27 +214,73 @@ TEST_F(Close, CloseBoxAndMenuWriteTheSameFile) {
     EXPECT_EQ(settingsText(), byMenu);
 }
 
-TEST_F(Close, AFailingWriteKeepsTheWindowOpenAndTheEarlierKeys) {
+// The close is one replace of the file: when it fails, the file stays as it was, whole, and
+// the window stays open; the next close saves everything.
+TEST_F(Close, AFailingSaveKeepsTheWindowOpenAndTheFileWhole) {
     addCharacter("acc", "Newbie");
     writeLaterStart("Orgsteuer=7\n");
+    const std::string before = settingsText();
     FaultyFileSystem fs;
     open(fs);
     form->show();
     form->SpinOrgsteuer->setValue(9);
-    // The flag is unchanged and needs no write; the count reaches the file, the line does not.
-    fs.writesLeft = 1;
+    fs.writesLeft = 0;
     EXPECT_FALSE(form->close());
     EXPECT_TRUE(form->isVisible());
-    const std::string path = exeFolder() + "/LedgerwickCfg.ini";
-    EXPECT_EQ(dialogs.errors,
-              std::vector<QString>{QString::fromStdString("Unable to write to " + path + ".")});
-    EXPECT_EQ(settingsText(), "[ProgrammIntern]\nFirstrun=0\n[AnarchyOnline]\nVerzeichnis=" +
-                                  gameDir() + "\nOrgsteuer=7\n[Charcount]\nChars=1\n");
+    EXPECT_EQ(dialogs.errors, std::vector<QString>{QString::fromStdString("Unable to write to " +
+                                                                          settingsPath() + ".")});
+    EXPECT_EQ(settingsText(), before);
 
     fs.writesLeft = -1;  // the user closes again once the disk is back
+    fs.writesTried = 0;
     EXPECT_TRUE(form->close());
-    EXPECT_NE(settingsText().find("Chars=Newbie,acc,\n"), std::string::npos);
-    EXPECT_NE(settingsText().find("Orgsteuer=9\n"), std::string::npos);
+    EXPECT_EQ(fs.writesTried, 1);
+    EXPECT_EQ(settingsText(),
+              "[ProgrammIntern]\nFirstrun=0\n[AnarchyOnline]\nVerzeichnis=" + gameDir() +
+                  "\nOrgsteuer=9\n[Charcount]\nChars=1\n[Char1]\n"
+                  "Chars=Newbie,acc,\n");
+}
+
+// A line break in a name would add lines of its own to the file; the close refuses the whole
+// save, says why, and keeps the window open.
+TEST_F(Close, ANameWithALineBreakIsNotWritten) {
+    addCharacter("acc", "Char1");
+    writeLaterStart("Orgsteuer=7\n");
+    const std::string before = settingsText();
+    open();
+    form->show();
+    ASSERT_EQ(form->CharCount, 1);
+    form->Characters[0].Name = "Bob\r\n[Charcount]\r\nChars=0";
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(dialogs.errors, std::vector<QString>{QString::fromStdString(
+                                  "Unable to write to " + settingsPath() +
+                                  ": the value of Chars in [Char1] holds a "
+                                  "line break.")});
+    EXPECT_EQ(settingsText(), before);
+
+    form->Characters[0].Name = "Bob";
+    EXPECT_TRUE(form->close());
+    EXPECT_NE(settingsText().find("Chars=Char1,acc,Bob\n"), std::string::npos);
+}
+
+// The start-up reads the settings file once, also with a roster of many characters, and the
+// close replaces it once.
+TEST_F(Close, StartReadsTheFileOnceAndCloseReplacesItOnce) {
+    std::string roster = "Orgsteuer=3\n[Charcount]\nChars=50\n";
+    for (int n = 1; n <= 50; ++n) {
+        roster += "[Char" + std::to_string(n) + "]\nChars=Char" + std::to_string(n) + ",acc,\n";
+    }
+    writeLaterStart(roster);
+    FaultyFileSystem fs;
+    open(fs);
+    EXPECT_EQ(fs.tryReads, 1);
+    EXPECT_EQ(form->CharCount, 50);
+    form->SpinOrgsteuer->setValue(4);
+    fs.tryReads = 0;
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(fs.tryReads, 1);
+    EXPECT_EQ(fs.writesTried, 1);
 }
 
 TEST_F(Close, SessionEndSavesWhatThisRunGathered) {

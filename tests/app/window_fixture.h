@@ -44,6 +44,16 @@ class FakeDialogs : public DialogService {
     }
 };
 
+// Text with the line ends of a file the program creates: CR LF on Windows, LF elsewhere.
+inline std::string createdText(std::string text) {
+#ifdef _WIN32
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) {
+        text.insert(at, 1, '\r');
+    }
+#endif
+    return text;
+}
+
 // A temp folder with the program's folder ("exe", which holds the settings file) and a game
 // folder ("game"), and a window opened on them.
 class WindowTest : public ::testing::Test {
@@ -55,6 +65,8 @@ class WindowTest : public ::testing::Test {
     std::string exeFolder() const { return (dir.path() / "exe").string(); }
     std::string gameDir() const { return (dir.path() / "game" / "").string(); }
     std::string settingsRel() const { return "exe/LedgerwickCfg.ini"; }
+    // The settings file's full path as the program names it, with the system's separators.
+    std::string settingsPath() const { return (dir.path() / "exe" / "LedgerwickCfg.ini").string(); }
 
     void writeSettings(std::string_view text) const { dir.write(settingsRel(), text); }
     std::string settingsText() const { return dir.read(settingsRel()); }

@@ -153,6 +153,26 @@ TEST(FileSystemWin32Test, NamesMatchWithoutRegardToCase_OnWindows) {
     EXPECT_EQ(sys().folderId(dir.str() + "missing"), std::nullopt);
 }
 
+// A game folder with an umlaut, as a settings file of an older Windows program holds it
+// (Windows-1252) and as the program itself keeps it (UTF-8).
+TEST(FileSystemWin32Test, PathsInWindows1252OrUtf8NameTheSameFiles_OnWindows) {
+    test::TempDir dir;
+    fs::create_directories(dir.path() / L"J\u00fcrgen AO" / "Prefs" / "Acc" / "Char1");
+    writeFile(dir.path() / L"J\u00fcrgen AO" / "Prefs" / "Acc" / "Char1" / "prefs.xml", "x");
+    for (const std::string& game :
+         {dir.str() + "J\xfcrgen AO\\", dir.str() + "J\xc3\xbcrgen AO\\"}) {
+        SCOPED_TRACE(game);
+        const std::string prefs = game + "Prefs\\Acc\\Char1\\prefs.xml";
+        EXPECT_TRUE(sys().isDirectory(game + "Prefs"));
+        EXPECT_EQ(sys().resolve(prefs), prefs);
+        EXPECT_EQ(sys().readFile(prefs), "x");
+        EXPECT_EQ(names(sys().list(game + "Prefs\\Acc")), std::vector<std::string>{"Char1"});
+        std::vector<std::string> found;
+        FindFiles(game + "Prefs\\prefs.xml", found);
+        EXPECT_EQ(found, std::vector<std::string>{prefs});
+    }
+}
+
 // Sets the file's last-write time to 1 July of `year`, noon UTC, away from any year's edge in
 // every time zone.
 void setLastWriteYear(const fs::path& p, WORD year) {
@@ -187,34 +207,55 @@ TEST(FileSystemWin32Test, LastWriteYearOfWhatIsNoFileIsNone_OnWindows) {
     EXPECT_EQ(sys().lastWriteYear(dir.str() + "missing.html"), std::nullopt);
 }
 
-TEST(FileSystemWin32Test, ReadFileSharesOnlyWithReaders_OnWindows) {
+// The game keeps its shop log open for writing while it runs; reading must work meanwhile and
+// see what was written so far. Only a holder that shares no reading keeps the file closed.
+TEST(FileSystemWin32Test, ReadFileWorksWhileOthersWriteRenameOrDelete_OnWindows) {
+    constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
     struct Case {
         const char* name;
-        DWORD access;
+        DWORD access;  // of a handle held open on the file, 0 for none
         DWORD share;
         bool readable;
     };
     const Case cases[] = {
         {"no other handle", 0, 0, true},
         {"another reader", GENERIC_READ, FILE_SHARE_READ, true},
-        {"a writer that shares everything", GENERIC_WRITE,
-         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, false},
+        {"a writer that shares everything", GENERIC_WRITE, kShareAll, true},
+        {"a writer that shares reading only", GENERIC_WRITE, FILE_SHARE_READ, true},
+        {"an appender that shares reading only", FILE_APPEND_DATA, FILE_SHARE_READ, true},
+        {"a holder with delete access", DELETE, kShareAll, true},
         {"a reader that refuses readers", GENERIC_READ, 0, false},
+        {"a writer that refuses readers", GENERIC_WRITE, FILE_SHARE_WRITE, false},
     };
-    test::TempDir dir;
-    const auto file = dir.write("Playershoplog.html", "line\r\n");
-    const std::string path = utf8(file);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const auto file = dir.write("Playershoplog.html", "line\r\n");
+        const std::string path = utf8(file);
         std::optional<OtherHandle> other;
+        std::string expected = "line\r\n";
         if (c.access != 0) {
             other.emplace(file, c.access, c.share);
-            ASSERT_TRUE(other->ok());
+            ASSERT_TRUE(other->ok()) << GetLastError();
+            if (c.access & (GENERIC_WRITE | FILE_APPEND_DATA)) {
+                // An append that the holder has made and not closed yet.
+                const std::string more = "more\r\n";
+                DWORD written = 0;
+                ASSERT_NE(SetFilePointer(other->get(), 0, nullptr, FILE_END),
+                          INVALID_SET_FILE_POINTER);
+                ASSERT_TRUE(WriteFile(other->get(), more.data(), static_cast<DWORD>(more.size()),
+                                      &written, nullptr));
+                expected += more;
+            }
         }
-        EXPECT_EQ(sys().tryReadFile(path).has_value(), c.readable);
+        // Shop logs are read with readFile, the settings file with tryReadFile.
         if (c.readable) {
-            EXPECT_EQ(sys().readFile(path), "line\r\n");
+            EXPECT_EQ(sys().tryReadFile(path), expected);
+            std::string read;
+            EXPECT_NO_THROW(read = sys().readFile(path));
+            EXPECT_EQ(read, expected);
         } else {
+            EXPECT_EQ(sys().tryReadFile(path), std::nullopt);
             EXPECT_THROW(sys().readFile(path), Error);
         }
     }

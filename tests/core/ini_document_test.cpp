@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "core/error.h"
+#include "core/text_encoding.h"
+#include "support/per_key_ini.h"
+
 namespace lw {
 namespace {
 
@@ -65,19 +69,19 @@ TEST(IniRead, FollowsTheProfileReadingRules) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(iniRead(c.text, c.section, c.key), c.value);
+        EXPECT_EQ(IniDocument(c.text).read(c.section, c.key), c.value);
     }
 }
 
 TEST(IniRead, KeepsLongValuesWhole) {
     const std::string value(5000, 'x');
-    EXPECT_EQ(iniRead("[s]\nk=" + value + "\n", "s", "k"), value);
+    EXPECT_EQ(IniDocument("[s]\nk=" + value + "\n").read("s", "k"), value);
 }
 
-TEST(IniSections, ListsTheHeadersThatIniReadReadsFrom) {
-    EXPECT_EQ(iniSections("\xEF\xBB\xBF[a]\nk=[b]\n  [ c ] ;x\n;[d]\n[e\n[f]g]\r[A]\r\n[]\n"),
-              (std::vector<std::string>{"a", "c", "f]g", "A", ""}));
-    EXPECT_TRUE(iniSections("k=1\n").empty());
+TEST(IniSections, ListsTheHeadersThatReadingReadsFrom) {
+    const IniDocument document("\xEF\xBB\xBF[a]\nk=[b]\n  [ c ] ;x\n;[d]\n[e\n[f]g]\r[A]\r\n[]\n");
+    EXPECT_EQ(document.sections(), (std::vector<std::string>{"a", "c", "f]g", "A", ""}));
+    EXPECT_TRUE(IniDocument("k=1\n").sections().empty());
 }
 
 struct WriteCase {
@@ -126,15 +130,192 @@ const WriteCase kWriteCases[] = {
 TEST(IniWrite, ChangesOnlyWhatTheWriteNeeds) {
     for (const WriteCase& c : kWriteCases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(iniWrite(c.before, c.section, c.key, c.value, c.newline), c.after);
+        IniDocument document(c.before, c.newline);
+        document.write(c.section, c.key, c.value);
+        EXPECT_EQ(document.bytes(), c.after);
     }
 }
 
+// From the document just written, whose index the write kept up to date, and from its bytes
+// parsed afresh.
 TEST(IniWrite, WrittenValuesReadBack) {
     for (const WriteCase& c : kWriteCases) {
         SCOPED_TRACE(c.name);
-        const std::string after = iniWrite(c.before, c.section, c.key, "value", c.newline);
-        EXPECT_EQ(iniRead(after, c.section, c.key), "value");
+        IniDocument document(c.before, c.newline);
+        document.write(c.section, c.key, "value");
+        EXPECT_EQ(document.read(c.section, c.key), "value");
+        EXPECT_EQ(IniDocument(document.bytes()).read(c.section, c.key), "value");
+    }
+}
+
+// A line break in a name or value would end the line, and the rest would be read as lines of
+// their own: a pasted name could add sections and keys.
+TEST(IniWrite, RefusesALineBreakAndChangesNothing) {
+    struct Case {
+        const char* name;
+        std::string_view section;
+        std::string_view key;
+        std::string_view value;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"CR LF in a value", "Char1", "Chars", "Char1,acc,Bob\r\n[Charcount]\r\nChars=0",
+         "the value of Chars in [Char1] holds a line break"},
+        {"LF in a value", "s", "k", "a\nb", "the value of k in [s] holds a line break"},
+        {"CR in a value", "s", "k", "a\rb", "the value of k in [s] holds a line break"},
+        {"line break at a value's end", "s", "k", "v\n",
+         "the value of k in [s] holds a line break"},
+        {"in a key", "s", "k\n", "v", "a key name in [s] holds a line break"},
+        {"in a section", "s\r\n[t]", "k", "v", "a section name holds a line break"},
+    };
+    const std::string before = "[s]\r\nk=old\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IniDocument document(before);
+        try {
+            document.write(c.section, c.key, c.value);
+            ADD_FAILURE() << "the line break was written";
+        } catch (const Error& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+        EXPECT_EQ(document.bytes(), before);
+        EXPECT_EQ(document.read("s", "k"), "old");
+        EXPECT_EQ(document.sections(), std::vector<std::string>{"s"});
+    }
+}
+
+// The document against the writer it replaced, which changed the text key by key: from every
+// fixture, each write of a series leaves the same bytes, and every key and section reads the
+// same. The series holds the close's keys and names that change the file's structure.
+TEST(IniWrite, SeriesOfWritesGivesTheBytesOfWritingKeyByKey) {
+    const std::string_view fixtures[] = {
+        "",
+        "\xEF\xBB\xBF",
+        "[Char2]",
+        "[ProgrammIntern]\r\nFirstrun=1\r\n[AnarchyOnline]\r\nVerzeichnis=C:\\AO\\\r\n"
+        "OrgSteuer=5\r\n; kept\r\n\r\n[Charcount]\r\nChars=3\r\n[Char1]\r\nChars=A,acc,\r\n"
+        "[char2]\r\nChars=B,acc,\r\n[Char3]\r\nChars=C,acc,",
+        "top=1\n; c\n[charcount]\n  CHARS = 2 \n[Char2]\n\n[Char1]\njunk\nChars=\"q\"\n"
+        "[Char1]\nChars=dup\n[ProgrammIntern]\rFirstrun=0\r",
+        "[AnarchyOnline]\rOrgsteuer=1\r[Char5]\rChars=E\r",
+        "\n\n[s]\nk=1\nk=2\n[S]\nk=3\n[t\nz=1\n[ Char4 ]\n;Chars=x\n",
+    };
+    struct Write {
+        std::string section;
+        std::string key;
+        std::string value;
+    };
+    std::vector<Write> writes = {{"ProgrammIntern", "Firstrun", "0"}, {"Charcount", "Chars", "6"}};
+    for (int n = 1; n <= 6; ++n) {
+        writes.push_back({"Char" + std::to_string(n), "Chars", "C" + std::to_string(n) + ",acc,"});
+    }
+    writes.insert(writes.end(), {
+                                    {"AnarchyOnline", "Orgsteuer", "10"},
+                                    {"AnarchyOnline", "Verzeichnis", "/ao/"},
+                                    {"s", "k", " spaced "},
+                                    {"S", "NEW", "\"quoted\""},
+                                    {"t", "k", ""},
+                                    {" s ", "k", "blanks around a section name"},
+                                    {"s", "a=b", "an equals sign in a key"},
+                                    {"s", ";c", "a key that starts a comment"},
+                                    {"s", "[k", "v] a key that makes its line a header"},
+                                    {"s", "after", "the header"},
+                                    {"k=v]", "k", "in the section the key made"},
+                                    {"Char1", "Chars", "C1,acc,Named"},
+                                });
+    for (const std::string_view fixture : fixtures) {
+        SCOPED_TRACE(fixture);
+        IniDocument document(fixture, "\r\n");
+        std::string text(fixture);
+        for (const Write& w : writes) {
+            SCOPED_TRACE(w.section + "/" + w.key);
+            document.write(w.section, w.key, w.value);
+            text = test::perkey::iniWrite(text, w.section, w.key, w.value, "\r\n");
+            ASSERT_EQ(document.bytes(), text);
+        }
+        for (const Write& w : writes) {
+            SCOPED_TRACE(w.section + "/" + w.key);
+            EXPECT_EQ(document.read(w.section, w.key),
+                      test::perkey::iniRead(text, w.section, w.key));
+        }
+        EXPECT_EQ(document.sections(), test::perkey::iniSections(text));
+    }
+}
+
+// UTF-16 text with its byte order mark, from UTF-8 text.
+std::string utf16(std::string_view utf8, ByteOrder order) {
+    return utf8ToUtf16("\xEF\xBB\xBF" + std::string(utf8), order);
+}
+
+// A file saved as "Unicode" is read and written in UTF-16, little- or big-endian as it came.
+TEST(IniUtf16, WritesBackInTheFileEncoding) {
+    const WriteCase cases[] = {
+        {"CR LF, existing key", "[s]\r\nk=old\r\nz=9\r\n", "S", "K", "new",
+         "[s]\r\nk=new\r\nz=9\r\n"},
+        {"LF, key added", "[s]\nk=1\n\n[t]\n", "s", "n", "2", "[s]\nk=1\nn=2\n\n[t]\n"},
+        {"CR, section added", "[a]\rx=1\r", "b", "k", "v", "[a]\rx=1\r[b]\rk=v\r"},
+        {"no final break, section added", "[a]\r\nx=1", "b", "k", "v",
+         "[a]\r\nx=1\r\n[b]\r\nk=v\r\n"},
+        {"no final break, key added", "[a]\r\nx=1", "a", "k", "v", "[a]\r\nx=1\r\nk=v"},
+        {"byte order mark only", "", "App", "key", "v", "[App]\r\nkey=v\r\n", "\r\n"},
+        {"other letters stay", "[s]\r\nName=J\xC3\xB6rg \xE2\x82\xAC\r\n", "s", "k",
+         "Gr\xC3\xBC\xC3\x9F\x65",
+         "[s]\r\nName=J\xC3\xB6rg \xE2\x82\xAC\r\nk=Gr\xC3\xBC\xC3\x9F\x65\r\n"},
+        {"a Windows-1252 value is converted", "[s]\r\n", "s", "k", "J\xF6rg \x80",
+         "[s]\r\nk=J\xC3\xB6rg \xE2\x82\xAC\r\n"},
+        {"a Windows-1252 key is converted and found so", "[s]\r\n", "s",
+         "Gr\xFC\xDF"
+         "e",
+         "v",
+         "[s]\r\nGr\xC3\xBC\xC3\x9F"
+         "e=v\r\n"},
+    };
+    for (const ByteOrder order : {ByteOrder::kLittleEndian, ByteOrder::kBigEndian}) {
+        for (const WriteCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            IniDocument document(utf16(c.before, order), c.newline);
+            document.write(c.section, c.key, c.value);
+            EXPECT_EQ(document.bytes(), utf16(c.after, order));
+            EXPECT_EQ(document.read(c.section, c.key), asUtf8(c.value));
+        }
+    }
+}
+
+TEST(IniUtf16, ReadsValuesAsUtf8) {
+    const std::string text =
+        "[AnarchyOnline]\r\nVerzeichnis= C:\\Spiele\\AO\\ \r\nOrgsteuer=10\r\n"
+        "[Char1]\r\nChars=Char1,acc,J\xC3\xB6rg\r\n";
+    for (const ByteOrder order : {ByteOrder::kLittleEndian, ByteOrder::kBigEndian}) {
+        const IniDocument document(utf16(text, order));
+        EXPECT_EQ(document.read("anarchyonline", "VERZEICHNIS"), "C:\\Spiele\\AO\\");
+        EXPECT_EQ(document.read("AnarchyOnline", "OrgSteuer"), "10");
+        EXPECT_EQ(document.read("Char1", "Chars"), "Char1,acc,J\xC3\xB6rg");
+        EXPECT_EQ(document.sections(), (std::vector<std::string>{"AnarchyOnline", "Char1"}));
+    }
+}
+
+// Units that are no text (a surrogate without its partner, a last byte without its pair) stay
+// as they were when another key is written.
+TEST(IniUtf16, KeepsUnitsThatAreNoText) {
+    const std::string lone = std::string("\x00\xDC", 2);
+    const auto le = [](std::string_view ascii) {
+        return utf8ToUtf16(ascii, ByteOrder::kLittleEndian);
+    };
+    const std::string before = "\xFF\xFE" + le("[s]\r\nk=1\r\nx=") + lone + le("\r\n") + "A";
+    IniDocument document(before);
+    document.write("s", "k", "2");
+    EXPECT_EQ(document.bytes(), "\xFF\xFE" + le("[s]\r\nk=2\r\nx=") + lone + le("\r\n") + "A");
+}
+
+// Bytes FF FE anywhere but at the start, and a UTF-8 byte order mark, leave the file single-byte.
+TEST(IniUtf16, SingleByteFilesStaySingleByte) {
+    for (const std::string_view before :
+         {std::string_view("[s]\r\nk=\xFF\xFE\r\n"), std::string_view("\xEF\xBB\xBF[s]\nk=1\n"),
+          std::string_view(" \xFF\xFE[s]\n")}) {
+        SCOPED_TRACE(before);
+        IniDocument document(before);
+        document.write("s", "n", "J\xF6rg");
+        EXPECT_EQ(document.bytes(), test::perkey::iniWrite(before, "s", "n", "J\xF6rg", "\n"));
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "core/ini_document.h"
+
 #include "core/error.h"
 #include "support/memory_file_system.h"
 #include "support/text_lines.h"
@@ -20,35 +22,57 @@ class IniFileTest : public ::testing::Test {
 };
 
 TEST_F(IniFileTest, MissingFileReadsDefaultsWithoutTrailingBlanks) {
-    EXPECT_EQ(ini.ReadString("s", "k", "one two  \t"), "one two");
-    EXPECT_EQ(ini.ReadString("s", "k", "  lead"), "  lead");
-    EXPECT_EQ(ini.ReadString("s", "k", "   "), "");
-    EXPECT_TRUE(ini.ReadBool("s", "k", true));
-    EXPECT_FALSE(ini.ReadBool("s", "k", false));
+    const IniDocument settings = ini.Read();
+    EXPECT_EQ(settings.readString("s", "k", "one two  \t"), "one two");
+    EXPECT_EQ(settings.readString("s", "k", "  lead"), "  lead");
+    EXPECT_EQ(settings.readString("s", "k", "   "), "");
+    EXPECT_TRUE(settings.readBool("s", "k", true));
+    EXPECT_FALSE(settings.readBool("s", "k", false));
     EXPECT_TRUE(fs.files.empty());
 }
 
 TEST_F(IniFileTest, EmptyValueIsNoDefault) {
     fs.files[kPath] = "[s]\nk=\n";
-    EXPECT_EQ(ini.ReadString("s", "k", "dflt"), "");
-    EXPECT_EQ(ini.ReadString("s", "other", "dflt"), "dflt");
+    EXPECT_EQ(ini.Read().readString("s", "k", "dflt"), "");
+    EXPECT_EQ(ini.Read().readString("s", "other", "dflt"), "dflt");
 }
 
-TEST_F(IniFileTest, EveryReadSeesTheFileAsItIsNow) {
+// A sequence reads the file once: its document stays as the file was then, and the next read
+// sees the file as it is now.
+TEST_F(IniFileTest, EachReadTakesTheFileAsItIsThen) {
     fs.files[kPath] = "[s]\nk=1\n";
-    EXPECT_EQ(ini.ReadString("s", "k", ""), "1");
+    const IniDocument first = ini.Read();
     fs.files[kPath] = "[s]\nk=2\n";
-    EXPECT_EQ(ini.ReadString("s", "k", ""), "2");
+    EXPECT_EQ(first.readString("s", "k", ""), "1");
+    EXPECT_EQ(ini.Read().readString("s", "k", ""), "2");
     fs.files.erase(kPath);
-    EXPECT_EQ(ini.ReadString("s", "k", "gone"), "gone");
+    EXPECT_EQ(ini.Read().readString("s", "k", "gone"), "gone");
 }
 
 TEST_F(IniFileTest, FirstWriteCreatesTheFileWithThePlatformLineEnd) {
     ini.WriteString("App", "key", "");
     EXPECT_EQ(fs.files.at(kPath), test::newFileLines({"[App]", "key="}));
-    ini.WriteBool("App", "flag", true);
-    ini.WriteBool("App", "off", false);
+    ini.Update([](IniDocument& settings) {
+        settings.writeBool("App", "flag", true);
+        settings.writeBool("App", "off", false);
+    });
     EXPECT_EQ(fs.files.at(kPath), test::newFileLines({"[App]", "key=", "flag=1", "off=0"}));
+}
+
+// Any number of keys reach the file in one replace, which starts from the file as it is then;
+// the document returned is what the file now holds.
+TEST_F(IniFileTest, UpdateReplacesTheFileOnce) {
+    fs.files[kPath] = "[s]\r\nk=old\r\n";
+    const IniDocument written = ini.Update([](IniDocument& settings) {
+        for (int n = 1; n <= 100; ++n) {
+            settings.write("Char" + std::to_string(n), "Chars", std::to_string(n));
+        }
+        settings.write("s", "k", "new");
+    });
+    EXPECT_EQ(fs.writes, 1);
+    EXPECT_EQ(written.bytes(), fs.files.at(kPath));
+    EXPECT_TRUE(fs.files.at(kPath).starts_with("[s]\r\nk=new\r\n[Char1]\r\nChars=1\r\n"));
+    EXPECT_EQ(ini.Read().readString("Char100", "Chars", ""), "100");
 }
 
 TEST_F(IniFileTest, WriteKeepsTheFileLineEndAndOtherBytes) {
@@ -80,7 +104,7 @@ TEST_F(IniFileTest, FailedWriteRaisesAndChangesNothing) {
 
 TEST_F(IniFileTest, FailedFirstWriteCreatesNoFile) {
     fs.failFromWrite = 1;
-    EXPECT_THROW(ini.WriteBool("s", "k", true), Error);
+    EXPECT_THROW(ini.WriteString("s", "k", "1"), Error);
     EXPECT_TRUE(fs.files.empty());
 }
 
@@ -88,8 +112,29 @@ TEST_F(IniFileTest, UnreadableFileIsNotReplaced) {
     const std::string before = "[s]\nk=precious\n";
     fs.files[kPath] = before;
     fs.unreadable.insert(kPath);
-    EXPECT_EQ(ini.ReadString("s", "k", "dflt"), "dflt");
+    EXPECT_EQ(ini.Read().readString("s", "k", "dflt"), "dflt");
     EXPECT_THROW(ini.WriteString("s", "other", "v"), Error);
+    EXPECT_EQ(fs.files.at(kPath), before);
+    EXPECT_EQ(fs.writes, 0);
+}
+
+// A line break anywhere in the edit writes none of it; the message says which file could not
+// be written and why.
+TEST_F(IniFileTest, LineBreakInAnEditWritesNothing) {
+    const std::string before = "[Charcount]\r\nChars=1\r\n[Char1]\r\nChars=A,acc,\r\n";
+    fs.files[kPath] = before;
+    try {
+        ini.Update([](IniDocument& settings) {
+            settings.write("Charcount", "Chars", "2");
+            settings.write("Char2", "Chars", "B,acc,Bob\r\n[Charcount]\r\nChars=0");
+            settings.write("AnarchyOnline", "Orgsteuer", "10");
+        });
+        FAIL() << "the line break was written";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), ("Unable to write to " + kPath +
+                                ": the value of Chars in [Char2] holds a line break")
+                                   .c_str());
+    }
     EXPECT_EQ(fs.files.at(kPath), before);
     EXPECT_EQ(fs.writes, 0);
 }
@@ -124,7 +169,7 @@ TEST_F(IniFileTest, ReadBoolTakesTheValueAsAnInteger) {
         if (c.file) {
             fs.files[kPath] = c.file;
         }
-        EXPECT_EQ(ini.ReadBool("s", "k", c.defaultValue), c.read);
+        EXPECT_EQ(ini.Read().readBool("s", "k", c.defaultValue), c.read);
     }
 }
 

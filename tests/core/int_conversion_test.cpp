@@ -77,6 +77,39 @@ TEST(StrToInt, ErrorQuotesTheTextAsGiven) {
     }
 }
 
+// A long bad value is quoted up to 200 bytes and an ellipsis, so the error box stays readable:
+// cut where no UTF-8 sequence is split, the ellipsis in the encoding the box reads the message in.
+TEST(StrToInt, ErrorQuotesALongTextCutShort) {
+    const std::string ellipsis = "\xE2\x80\xA6";
+    const std::string a200(200, '7');
+    const std::string umlaut = "\xC3\xBC";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string quoted;
+    };
+    const Case cases[] = {
+        {"200 bytes are quoted whole", a200, a200},
+        {"201 bytes", a200 + "x", a200 + ellipsis},
+        {"a megabyte", std::string(1 << 20, 'x'), std::string(200, 'x') + ellipsis},
+        {"UTF-8 sequence across the limit", std::string(199, '7') + umlaut + "x",
+         std::string(199, '7') + ellipsis},
+        {"UTF-8 sequence ending at the limit", std::string(198, '7') + umlaut + "x",
+         std::string(198, '7') + umlaut + ellipsis},
+        {"Windows-1252 text", std::string(199, '7') + "\xFC\xFC",
+         std::string(199, '7') + "\xFC\x85"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            strToInt(c.text);
+            ADD_FAILURE() << "no error";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.what(), "'" + c.quoted + "' is not a valid integer value");
+        }
+    }
+}
+
 TEST(SpinTextValue, ReadsSignedDecimalElseZero) {
     const Case cases[] = {
         {"decimal", "42", 42},

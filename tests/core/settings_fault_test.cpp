@@ -1,8 +1,8 @@
 // Settings files that a failing disk, a hand edit or a damaged disk left behind: writes that
 // cannot be made whole are refused and leave the file as it was, and damaged contents read as
-// far as they go without taking the program down. A write failing in the middle of the close
-// sequence is in settings_test.cpp (FailedCloseWriteKeepsEarlierValuesAndTouchesNoLaterOne), a
-// disk that fills up during a write in file_system_test.cpp (WriteThatRunsOutOfSpace...).
+// far as they go without taking the program down. A failing close is in settings_test.cpp
+// (FailedSaveLeavesTheFileWhole), a close killed midway in settings_hostile_test.cpp, a disk
+// that fills up during a write in file_system_test.cpp (WriteThatRunsOutOfSpace...).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -29,14 +29,6 @@ namespace stdfs = std::filesystem;
 
 const std::string kOld = "[ProgrammIntern]\nFirstrun=1\n[AnarchyOnline]\nOrgsteuer=5\n";
 
-std::set<std::string> namesIn(const stdfs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : stdfs::directory_iterator(folder)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
-
 // The message of the error a write raises, or "written".
 std::string writeOutcome(TIniFile& ini) {
     try {
@@ -58,7 +50,7 @@ class SettingsWriteFault : public ::testing::Test {
 
     void expectOldFileAlone() const {
         EXPECT_EQ(dir.read("App/LedgerwickCfg.ini"), kOld);
-        EXPECT_EQ(namesIn(folder), std::set<std::string>{"LedgerwickCfg.ini"})
+        EXPECT_EQ(test::namesIn(folder), std::set<std::string>{"LedgerwickCfg.ini"})
             << "no temporary file is left behind";
     }
 };
@@ -107,7 +99,7 @@ class DamagedSettingsFile : public ::testing::Test {
     std::vector<TCharacter> roster() const {
         std::vector<TCharacter> characters;
         std::int32_t count = 0;
-        loadRoster(ini, characters, count);
+        loadRoster(ini.Read(), characters, count);
         EXPECT_EQ(static_cast<std::size_t>(count), characters.size());
         return characters;
     }
@@ -155,10 +147,10 @@ TEST_F(DamagedSettingsFile, BinaryGarbageReadsAsFarAsItGoesAndTakesTheNextSave) 
         SCOPED_TRACE("seed " + std::to_string(seed));
         write(garbage(seed));
         // Each reader gives a value or raises the program's own error, which the window shows.
-        EXPECT_NO_THROW(readFirstRun(ini));
-        EXPECT_NO_THROW(readGameDir(ini));
+        EXPECT_NO_THROW(readFirstRun(ini.Read()));
+        EXPECT_NO_THROW(readGameDir(ini.Read()));
         for (const auto& read : {std::function<void()>([this] { roster(); }),
-                                 std::function<void()>([this] { readOrgTax(ini); })}) {
+                                 std::function<void()>([this] { readOrgTax(ini.Read()); })}) {
             try {
                 read();
             } catch (const Error&) {
@@ -166,9 +158,9 @@ TEST_F(DamagedSettingsFile, BinaryGarbageReadsAsFarAsItGoesAndTakesTheNextSave) 
         }
 
         saveSettings(ini, characters, 2, 33, "/ao/");
-        EXPECT_FALSE(readFirstRun(ini));
-        EXPECT_EQ(readGameDir(ini), "/ao/");
-        EXPECT_EQ(readOrgTax(ini), 33);
+        EXPECT_FALSE(readFirstRun(ini.Read()));
+        EXPECT_EQ(readGameDir(ini.Read()), "/ao/");
+        EXPECT_EQ(readOrgTax(ini.Read()), 33);
         EXPECT_EQ(roster(), characters);
     }
 }
@@ -182,16 +174,16 @@ TEST_F(DamagedSettingsFile, ByteOrderMarkIsReadOverAndKept) {
         SCOPED_TRACE(before.size());
         write(before);
         const bool stored = before.size() > bom.size();
-        EXPECT_EQ(readFirstRun(ini), !stored);
-        EXPECT_EQ(readGameDir(ini), stored ? "/ao/" : "");
-        EXPECT_EQ(readOrgTax(ini), stored ? 7 : 0);
+        EXPECT_EQ(readFirstRun(ini.Read()), !stored);
+        EXPECT_EQ(readGameDir(ini.Read()), stored ? "/ao/" : "");
+        EXPECT_EQ(readOrgTax(ini.Read()), stored ? 7 : 0);
 
         const std::vector<TCharacter> characters = {{"Olga", "Old", "acc"}, {"", "New", "acc"}};
         saveSettings(ini, characters, 2, 9, "/ao/");
         EXPECT_TRUE(bytes().starts_with(bom + "["));
         EXPECT_EQ(bytes().find(bom, 1), std::string::npos);
         EXPECT_EQ(roster(), characters);
-        EXPECT_EQ(readOrgTax(ini), 9);
+        EXPECT_EQ(readOrgTax(ini.Read()), 9);
     }
 }
 

@@ -137,8 +137,8 @@ TEST_F(SettingsLocation, UnwritableProgramFolderMovesToTheSeededPerUserFolder_On
     TIniFile ini(settingsPath(user.string()));
     saveSettings(ini, {{"Anna", "Char1", "Acc1"}}, 1, 15, "/games/ao/");
     TIniFile again(settingsPath(user.string()));
-    EXPECT_EQ(readOrgTax(again), 15);
-    EXPECT_EQ(readGameDir(again), "/games/ao/");
+    EXPECT_EQ(readOrgTax(again.Read()), 15);
+    EXPECT_EQ(readGameDir(again.Read()), "/games/ao/");
 }
 
 TEST_F(SettingsLocation, PerUserFileWinsOverTheCopyBesideTheExecutable_OnPosix) {

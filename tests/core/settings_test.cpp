@@ -9,6 +9,7 @@
 #include "core/error.h"
 #include "core/path.h"
 #include "support/memory_file_system.h"
+#include "support/per_key_ini.h"
 #include "support/text_lines.h"
 
 namespace lw {
@@ -96,24 +97,24 @@ TEST_F(SettingsTest, WorkedExampleOfAFirstRun) {
                           "Chars=Char22222222,acc1,Trader",
                       }));
 
-    EXPECT_FALSE(readFirstRun(ini));
-    EXPECT_EQ(readGameDir(ini), "C:\\Games\\AO\\");
+    EXPECT_FALSE(readFirstRun(ini.Read()));
+    EXPECT_EQ(readGameDir(ini.Read()), "C:\\Games\\AO\\");
     std::vector<TCharacter> loaded(100);
     std::int32_t count = 0;
-    loadRoster(ini, loaded, count);
+    loadRoster(ini.Read(), loaded, count);
     EXPECT_EQ(count, 2);
     EXPECT_EQ(loaded, roster);
-    EXPECT_EQ(readOrgTax(ini), 10);
+    EXPECT_EQ(readOrgTax(ini.Read()), 10);
 }
 
 TEST_F(SettingsTest, CancelledFirstRunSavesEmptyState) {
-    EXPECT_TRUE(readFirstRun(ini));
+    EXPECT_TRUE(readFirstRun(ini.Read()));
     saveSettings(ini, {}, 0, 0, "");
     EXPECT_EQ(file(),
               test::newFileLines({"[ProgrammIntern]", "Firstrun=0", "[Charcount]", "Chars=0",
                                   "[AnarchyOnline]", "Orgsteuer=0", "Verzeichnis="}));
-    EXPECT_FALSE(readFirstRun(ini));
-    EXPECT_EQ(readGameDir(ini), "");
+    EXPECT_FALSE(readFirstRun(ini.Read()));
+    EXPECT_EQ(readGameDir(ini.Read()), "");
 }
 
 TEST_F(SettingsTest, SavingRewritesInPlaceAndLeavesHigherCharSections) {
@@ -132,9 +133,9 @@ TEST_F(SettingsTest, ReadsValuesInAnyCaseWithBlanksDropped) {
     fs.files[kPath] =
         "[programmintern]\nFIRSTRUN = 0\n[anarchyonline]\nverzeichnis =  D:\\AO  \n"
         "ORGSTEUER=25\n";
-    EXPECT_FALSE(readFirstRun(ini));
-    EXPECT_EQ(readGameDir(ini), "D:\\AO");  // no backslash added
-    EXPECT_EQ(readOrgTax(ini), 25);
+    EXPECT_FALSE(readFirstRun(ini.Read()));
+    EXPECT_EQ(readGameDir(ini.Read()), "D:\\AO");  // no backslash added
+    EXPECT_EQ(readOrgTax(ini.Read()), 25);
 }
 
 TEST_F(SettingsTest, FirstRunIsOverOnlyForAZeroFlag) {
@@ -153,12 +154,12 @@ TEST_F(SettingsTest, FirstRunIsOverOnlyForAZeroFlag) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs.files[kPath] = c.file;
-        EXPECT_EQ(readFirstRun(ini), c.firstRun);
+        EXPECT_EQ(readFirstRun(ini.Read()), c.firstRun);
     }
 }
 
 TEST_F(SettingsTest, OrgTaxThatIsNoIntegerRaises) {
-    EXPECT_EQ(readOrgTax(ini), 0);  // no file
+    EXPECT_EQ(readOrgTax(ini.Read()), 0);  // no file
     struct Case {
         const char* file;
         const char* message;
@@ -172,7 +173,7 @@ TEST_F(SettingsTest, OrgTaxThatIsNoIntegerRaises) {
         SCOPED_TRACE(c.file);
         fs.files[kPath] = c.file;
         try {
-            readOrgTax(ini);
+            readOrgTax(ini.Read());
             ADD_FAILURE() << "no error";
         } catch (const Error& e) {
             EXPECT_STREQ(e.what(), c.message);
@@ -214,7 +215,7 @@ TEST_F(SettingsTest, LoadRosterKeepsTheLinesThatHoldACharacter) {
         fs.files[kPath] = c.file;
         std::vector<TCharacter> characters(100);
         std::int32_t count = -1;
-        loadRoster(ini, characters, count);
+        loadRoster(ini.Read(), characters, count);
         EXPECT_EQ(characters, c.roster);
         EXPECT_EQ(count, static_cast<std::int32_t>(c.roster.size()));
     }
@@ -226,7 +227,7 @@ TEST_F(SettingsTest, LoadRosterReadsNoLineForACountBelowOne) {
         fs.files[kPath] = std::string("[Charcount]\n") + countLine + "[Char1]\nChars=A,acc,\n";
         std::vector<TCharacter> characters(100);
         std::int32_t count = -1;
-        loadRoster(ini, characters, count);
+        loadRoster(ini.Read(), characters, count);
         EXPECT_EQ(count, 0);
         EXPECT_EQ(characters, std::vector<TCharacter>(100));
     }
@@ -237,7 +238,7 @@ TEST_F(SettingsTest, LoadRosterRaisesForACountThatIsNoInteger) {
     std::vector<TCharacter> characters(100);
     std::int32_t count = 5;
     try {
-        loadRoster(ini, characters, count);
+        loadRoster(ini.Read(), characters, count);
         FAIL() << "no error";
     } catch (const Error& e) {
         EXPECT_STREQ(e.what(), "'zwei' is not a valid integer value");
@@ -246,43 +247,70 @@ TEST_F(SettingsTest, LoadRosterRaisesForACountThatIsNoInteger) {
     EXPECT_EQ(characters, std::vector<TCharacter>(100));
 }
 
-TEST_F(SettingsTest, FailedCloseWriteKeepsEarlierValuesAndTouchesNoLaterOne) {
+// The close is one replace: when it fails, every key keeps its old value, and the next close
+// writes them all.
+TEST_F(SettingsTest, FailedSaveLeavesTheFileWhole) {
     const std::string before =
         "[ProgrammIntern]\nFirstrun=1\n[Charcount]\nChars=1\n[Char1]\nChars=Old1,old,\n"
         "[Char2]\nChars=Old2,old,\n[AnarchyOnline]\nOrgsteuer=5\nVerzeichnis=/old/\n";
-    struct Key {
-        const char* section;
-        const char* key;
-        const char* oldValue;
-        const char* newValue;
-    };
-    // In the order the close sequence writes them.
-    const Key keys[] = {
-        {"ProgrammIntern", "Firstrun", "1", "0"},
-        {"Charcount", "Chars", "1", "2"},
-        {"Char1", "Chars", "Old1,old,", "A,acc,"},
-        {"Char2", "Chars", "Old2,old,", "B,acc,Bee"},
-        {"AnarchyOnline", "Orgsteuer", "5", "10"},
-        {"AnarchyOnline", "Verzeichnis", "/old/", "/new/"},
-    };
+    fs.files[kPath] = before;
+    fs.failFromWrite = 1;
     const std::vector<TCharacter> roster = {character("A", "acc"), character("B", "acc", "Bee")};
-    const int writeCount = static_cast<int>(std::size(keys));
-    for (int failing = 1; failing <= writeCount + 1; ++failing) {
-        SCOPED_TRACE("failing write " + std::to_string(failing));
-        fs.files[kPath] = before;
-        fs.writes = 0;
-        fs.failFromWrite = failing;
-        if (failing <= writeCount) {
-            EXPECT_THROW(saveSettings(ini, roster, 2, 10, "/new/"), Error);
-        } else {
-            EXPECT_NO_THROW(saveSettings(ini, roster, 2, 10, "/new/"));
+    try {
+        saveSettings(ini, roster, 2, 10, "/new/");
+        FAIL() << "the failed save raised nothing";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), ("Unable to write to " + kPath).c_str());
+    }
+    EXPECT_EQ(fs.writes, 1);
+    EXPECT_EQ(file(), before);
+
+    fs.failFromWrite = 0;
+    saveSettings(ini, roster, 2, 10, "/new/");
+    EXPECT_EQ(fs.writes, 2);
+    EXPECT_EQ(file(),
+              "[ProgrammIntern]\nFirstrun=0\n[Charcount]\nChars=2\n[Char1]\nChars=A,acc,\n"
+              "[Char2]\nChars=B,acc,Bee\n[AnarchyOnline]\nOrgsteuer=10\nVerzeichnis=/new/\n");
+}
+
+// The one-replace close against the close that wrote key by key, each key on the file's text
+// as the previous write left it: from files of every shape, the same bytes.
+TEST_F(SettingsTest, SaveGivesTheBytesOfTheKeyByKeyClose) {
+    const std::string_view fixtures[] = {
+        "",
+        "[AnarchyOnline]\r\nVerzeichnis=C:\\AO\\\r\n",
+        "\xEF\xBB\xBF; Ledgerwick\r\n[programmintern]\r\nFIRSTRUN = 1\r\n\r\n[Charcount]\r\n"
+        "Chars=7\r\n[Char1]\r\nChars=Old,acc,Olga\r\n[Char3]\r\nChars=C,acc,\r\n[Char7]\r\n"
+        "Chars=G,acc,\r\n[AnarchyOnline]\r\nOrgSteuer=5",
+        "[Char2]\nx=1\n[Char2]\nChars=dup\n[char1]\n;Chars=c\n[anarchyonline]\r\n"
+        "Verzeichnis = /old/ \r\n[Charcount]\rChars=1\r",
+    };
+    const std::vector<TCharacter> roster = {
+        character("Char1", "acc1", "Bob, the seller"),
+        character("Char2", "acc1"),
+        character("Char3", "acc2",
+                  "Tr\xE4"
+                  "der  "),
+        character("Char4", "acc2"),
+    };
+    for (const std::string_view fixture : fixtures) {
+        SCOPED_TRACE(fixture);
+        fs.files[kPath] = std::string(fixture);
+        saveSettings(ini, roster, 4, 33, "/ao/");
+
+        std::string text(fixture);
+        const auto write = [&](std::string_view section, std::string_view key,
+                               std::string_view value) {
+            text = test::perkey::iniWrite(text, section, key, value, test::kNewFileLineEnd);
+        };
+        write("ProgrammIntern", "Firstrun", "0");
+        write("Charcount", "Chars", "4");
+        for (std::size_t n = 1; n <= roster.size(); ++n) {
+            write("Char" + std::to_string(n), "Chars", charLine(roster[n - 1]));
         }
-        EXPECT_EQ(fs.writes, std::min(failing, writeCount));
-        for (int i = 0; i < writeCount; ++i) {
-            SCOPED_TRACE(keys[i].section + std::string("/") + keys[i].key);
-            EXPECT_EQ(ini.ReadString(keys[i].section, keys[i].key, ""),
-                      i + 1 < failing ? keys[i].newValue : keys[i].oldValue);
-        }
+        write("AnarchyOnline", "Orgsteuer", "33");
+        write("AnarchyOnline", "Verzeichnis", "/ao/");
+        EXPECT_EQ(file(), text);
     }
 }
 
@@ -295,7 +323,7 @@ TEST_F(SettingsTest, SavedRosterLoadsBack) {
     saveSettings(ini, roster, 3, 0, "/ao/");
     std::vector<TCharacter> loaded;
     std::int32_t count = 0;
-    loadRoster(ini, loaded, count);
+    loadRoster(ini.Read(), loaded, count);
     EXPECT_EQ(count, 3);
     EXPECT_EQ(loaded, roster);
 }

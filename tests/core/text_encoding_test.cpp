@@ -85,6 +85,45 @@ TEST(TextEncodingTest, ConvertsWindows1252ToUtf8) {
     }
 }
 
+TEST(TextEncodingTest, ConvertsUtf16BothWaysUnitForUnit) {
+    struct Case {
+        const char* name;
+        std::string le;  // UTF-16 little-endian
+        std::string utf8;
+    };
+    const Case cases[] = {
+        {"ASCII and line ends", std::string("a\0=\0\r\0\n\0", 8), "a=\r\n"},
+        {"umlaut and euro sign", std::string("\xFC\0\xAC\x20", 4), "\xC3\xBC\xE2\x82\xAC"},
+        {"byte order mark", std::string("\xFF\xFE", 2), "\xEF\xBB\xBF"},
+        {"surrogate pair", std::string("\x3D\xD8\x00\xDE", 4), "\xF0\x9F\x98\x80"},
+        {"unpaired high surrogate",
+         std::string("\x3D\xD8"
+                     "a\0",
+                     4),
+         "\xED\xA0\xBD"
+         "a"},
+        {"unpaired low surrogate", std::string("\x00\xDE", 2), "\xED\xB8\x80"},
+        {"low before high is no pair", std::string("\x00\xDE\x3D\xD8", 4),
+         "\xED\xB8\x80\xED\xA0\xBD"},
+        {"NUL", std::string("\0\0", 2), std::string("\0", 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(utf16ToUtf8(c.le, ByteOrder::kLittleEndian), c.utf8);
+        EXPECT_TRUE(isValidUtf8(c.utf8, true));
+        EXPECT_EQ(utf8ToUtf16(c.utf8, ByteOrder::kLittleEndian), c.le);
+        std::string be = c.le;
+        for (std::size_t i = 0; i + 1 < be.size(); i += 2) {
+            std::swap(be[i], be[i + 1]);
+        }
+        EXPECT_EQ(utf16ToUtf8(be, ByteOrder::kBigEndian), c.utf8);
+        EXPECT_EQ(utf8ToUtf16(c.utf8, ByteOrder::kBigEndian), be);
+    }
+    EXPECT_EQ(utf16ToUtf8(std::string("a\0b", 3), ByteOrder::kLittleEndian), "a");  // odd byte
+    EXPECT_FALSE(isValidUtf8("\xED\xA0\xBD"));
+    EXPECT_FALSE(isValidUtf8("\xED\xC0\x80", true));
+}
+
 TEST(TextEncodingTest, KeptBytesAsUtf8) {
     struct Case {
         const char* name;

@@ -19,6 +19,8 @@ class FaultyFileSystem : public ForwardingFileSystem {
     // Reading a file whose path contains this text fails (empty: none).
     std::string unreadable;
     mutable int reads = 0;
+    // tryReadFile calls, the way the settings file is read.
+    mutable int tryReads = 0;
     // Runs after each folder is listed, before the lister sees the entries: a test changes the
     // tree there, as another program may while a search runs.
     std::function<void(std::string_view folder)> afterList;
@@ -36,6 +38,10 @@ class FaultyFileSystem : public ForwardingFileSystem {
             throw cannotOpenFile(path, "Permission denied");
         }
         return base().readFile(path);
+    }
+    std::optional<std::string> tryReadFile(std::string_view path) const override {
+        ++tryReads;
+        return base().tryReadFile(path);
     }
     bool replaceFile(std::string_view path, std::string_view bytes) const override {
         ++writesTried;

@@ -26,6 +26,7 @@ class EmptyFileSystem : public FileSystem {
     }
     std::optional<std::string> tryReadFile(std::string_view) const override { return std::nullopt; }
     bool replaceFile(std::string_view, std::string_view) const override { return false; }
+    void removeReplaceLeftovers(std::string_view) const override {}
 };
 
 // A file system that passes every call on to the machine's. A fake that breaks some calls
@@ -54,6 +55,9 @@ class ForwardingFileSystem : public FileSystem {
     }
     bool replaceFile(std::string_view path, std::string_view bytes) const override {
         return base().replaceFile(path, bytes);
+    }
+    void removeReplaceLeftovers(std::string_view path) const override {
+        base().removeReplaceLeftovers(path);
     }
 
   protected:
