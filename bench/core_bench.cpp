@@ -1,10 +1,13 @@
 // Benchmarks of the core over a generated game folder (see make_game_folder): the character
-// scan, reading, cleaning and summing every shop log, the whole of what "Alle" asks of the
-// core and its parts, and the amount texts. Every operation is first run once and checked against
-// the folder's manifest, so a benchmark never times a wrong result; that run also warms the caches.
+// scan, also of two crafted folders full of links, reading, cleaning and summing every shop
+// log, the whole of what "Alle" asks of the core and its parts, and the amount texts. Every
+// operation is first run once and checked against the folder's manifest, so a benchmark never
+// times a wrong result; that run also warms the caches.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -17,6 +20,7 @@
 #include "core/roster.h"
 #include "core/shop_log.h"
 #include "game_manifest.h"
+#include "support/link_trees.h"
 
 namespace {
 
@@ -26,10 +30,12 @@ const lw::FileSystem& fileSystem() {
     return lw::platformFileSystem();
 }
 
-std::vector<lw::TCharacter> scanCharacters() {
+// What the window's start-up asks of the core to scan a game folder: search, scan table, merge
+// into an empty roster.
+std::vector<lw::TCharacter> scanCharacters(const std::string& aoDir = game.aoDir) {
     std::vector<std::string> found;
-    lw::FindFiles(lw::prefsSearchPath(game.aoDir), found, fileSystem());
-    const auto scanned = lw::getallchars(fileSystem(), game.aoDir, found);
+    lw::FindFiles(lw::prefsSearchPath(aoDir), found, fileSystem());
+    const auto scanned = lw::getallchars(fileSystem(), aoDir, found);
     std::vector<lw::TCharacter> roster;
     std::int32_t count = 0;
     lw::mergeNewChars(roster, count, scanned);
@@ -61,6 +67,28 @@ const lw::LogLines& allLines() {
     return lines;
 }
 
+// Two game folders crafted to make a scan run without end: one whose Prefs folder holds a
+// link to "/" beside a character, so the scan meets the whole machine with /proc, /sys and /dev;
+// one whose character holds a ladder of 40 folders, each linking to the next two, so the paths
+// to the last rung number over 10^8 while there are 41 folders.
+struct HostileGames {
+    std::string linkToRoot;
+    std::string ladder;
+};
+HostileGames hostile;
+
+HostileGames makeHostileGames(const std::filesystem::path& dataFolder) {
+    const auto top = dataFolder / "hostile";
+    std::filesystem::remove_all(top);  // removes the links, never what they lead to
+    const auto root = top / "link-to-root" / "AO";
+    std::filesystem::create_directories(root / "Prefs" / "Acc" / "Char");
+    std::ofstream(root / "Prefs" / "Acc" / "Char" / "prefs.xml").flush();
+    std::filesystem::create_directory_symlink("/", root / "Prefs" / "root");
+    const auto ladder = top / "ladder" / "AO";
+    lw::test::makeLinkLadder(ladder / "Prefs" / "Acc", 40);
+    return {(root / "").string(), (ladder / "").string()};
+}
+
 void expect(std::int64_t got, std::int64_t want, const std::string& what) {
     if (got != want) {
         throw std::runtime_error(what + ": " + std::to_string(got) + ", expected " +
@@ -82,6 +110,11 @@ void checkResults() {
     expect(bytes, game.logBytes, "log bytes");
     expect(static_cast<std::int64_t>(allLines().size()), game.logLines, "log lines");
     expect(lw::sumCredits(allLines()), game.totalCredits, "credits");
+
+    const auto behindRoot = scanCharacters(hostile.linkToRoot);
+    expect(!behindRoot.empty() && behindRoot[0].CharDir == "Char", 1, "character beside /");
+    // Every rung's prefs.xml lies below the one character, the first rung.
+    expect(static_cast<std::int64_t>(scanCharacters(hostile.ladder).size()), 1, "ladder");
 }
 
 void BM_FindFiles(benchmark::State& state) {
@@ -103,6 +136,23 @@ void BM_Getnewchars(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * game.entries);
 }
 BENCHMARK(BM_Getnewchars)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The scan of a game folder whose Prefs folder holds a link to "/": every real folder of the
+// machine once, no pseudo file system. Its time grows with the machine's folders.
+void BM_ScanLinkToRoot(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(scanCharacters(hostile.linkToRoot).data());
+    }
+}
+BENCHMARK(BM_ScanLinkToRoot)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The scan of a game folder holding a ladder of 40 folders, each linking to the next two.
+void BM_ScanLinkLadder(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(scanCharacters(hostile.ladder).data());
+    }
+}
+BENCHMARK(BM_ScanLinkLadder)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Reading, cleaning and summing every shop log, the files being known.
 void BM_ReadCleanSum(benchmark::State& state) {
@@ -214,6 +264,7 @@ int main(int argc, char** argv) {
     }
     try {
         game = lw::bench::readManifest(argv[1]);
+        hostile = makeHostileGames(argv[1]);
         checkResults();
     } catch (const std::exception& e) {
         std::cerr << "core_bench: " << e.what() << '\n';

@@ -21,6 +21,7 @@
 #include "app/log_loader.h"
 #include "app/log_view.h"
 #include "app/qt_text.h"
+#include "app/single_line_validator.h"
 #include "app/spin_edit.h"
 #include "core/amount_text.h"
 #include "core/error.h"
@@ -157,14 +158,13 @@ void TForm1::createControls() {
     constexpr Qt::Edges kLeftBottom = Qt::LeftEdge | Qt::BottomEdge;
     constexpr Qt::Edges kRightBottom = Qt::RightEdge | Qt::BottomEdge;
 
-    ListChars = new QListWidget(client);
-    ListChars->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListChars->setSortingEnabled(false);
+    ListChars = new TListBox(client);
     MemoPlayershoplog = new LogView(client);
     SpinOrgsteuer = new TSpinEdit(client);
     SpinOrgsteuer->setRange(0, 100);
     btnCharname = new QPushButton(QStringLiteral("Ok"), client);
     edCharname = new QLineEdit(client);
+    edCharname->setValidator(new SingleLineValidator(edCharname));
     Label1 = new QLabel(QStringLiteral("Orgsteuer:"), client);
     Label2 = new QLabel(QStringLiteral("%"), client);
     LCharname = new QLabel(QStringLiteral("Charname:"), client);
@@ -382,6 +382,9 @@ void TForm1::saveAtSessionEnd() {
 }
 
 bool TForm1::saveGuarded() {
+    // A rate still being typed is saved as the field shows it once left, whichever way the
+    // window goes: the menu takes the focus from the field, the close box and Alt+F4 do not.
+    SpinOrgsteuer->settle();
     bool saved = false;
     guarded([&] {
         if (Settings) {

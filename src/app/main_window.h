@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "app/dialog_service.h"
+#include "app/list_box.h"
 #include "core/file_system.h"
 #include "core/ini_file.h"
 #include "core/log_lines.h"
@@ -52,7 +53,7 @@ class TForm1 : public QMainWindow {
     QAction* Beenden1;
     QMenu* Optionen1;
     QFileDialog* OpenDialog1;
-    QListWidget* ListChars;
+    TListBox* ListChars;
     LogView* MemoPlayershoplog;
     TSpinEdit* SpinOrgsteuer;
     QLabel* Label1;

@@ -39,6 +39,11 @@ std::int32_t TSpinEdit::textValue() const {
     return spinTextValue(keptBytes(text()));
 }
 
+void TSpinEdit::settle() {
+    interpretText();
+    announceText();
+}
+
 void TSpinEdit::stepBy(int steps) {
     setValue(static_cast<int>(
         std::clamp<std::int64_t>(std::int64_t{textValue()} + steps, minimum(), maximum())));

@@ -23,6 +23,10 @@ class TSpinEdit : public QSpinBox {
     // the range, or 0 when it is none. value() is the last value the text had within the range.
     std::int32_t textValue() const;
 
+    // Turns the text into the value it stands for, limited to the range, as leaving the field
+    // does; textChanged comes when that changes the text.
+    void settle();
+
     // The line edit that holds the text.
     using QAbstractSpinBox::lineEdit;
 

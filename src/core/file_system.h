@@ -25,8 +25,8 @@ struct DirEntry {
     std::uint32_t attributes = 0;
 };
 
-// Identity of a folder on disk, so that a search can tell when a link leads back to a folder
-// that it is already inside.
+// Identity of a folder on disk (device and inode; on Windows volume serial and file index), so
+// that a search can tell when two paths lead to the same folder.
 struct FolderId {
     std::uint64_t device = 0;
     std::uint64_t node = 0;
@@ -38,22 +38,35 @@ struct FolderId {
 // implementation gives the same behaviour: names match without regard to ASCII letter case, a
 // folder lists in NTFS order (by name compared after upper-casing), a name that begins with "."
 // is hidden, and nothing has the system attribute. Virtual so that tests can inject failures.
+//
+// Letter case is resolved here and nowhere else, by one rule for every call that takes a path:
+// component by component, a name that exists in exactly the spelling asked for leads there;
+// otherwise it leads to the first entry, in listing order, that equals it without regard to
+// case (so "PREFS" before "Prefs" before "prefs"). A folder that tells case apart can hold
+// several such entries (e.g. "Prefs" and "prefs" after game folders were copied together);
+// the program spells each name below the game folder one way (roster.h), so all its paths to
+// one file lead to the same entry, and a folder the user picked is never swapped for a sibling
+// that differs only in case.
 class FileSystem {
   public:
     virtual ~FileSystem() = default;
 
-    // The path as it is spelled on disk: each component that exists in exactly the given
-    // spelling is kept, otherwise the first entry in listing order that equals it without
-    // regard to case is taken. nullopt when some component cannot be found. On Windows, which
-    // matches names itself, an existing path comes back as given.
+    // The path as it is spelled on disk, by the rule above; nullopt when some component cannot
+    // be found. On Windows, which matches names itself, an existing path comes back as given.
     virtual std::optional<std::string> resolve(std::string_view path) const = 0;
 
     // The entries of a folder given in its on-disk spelling (as resolve gives it), in listing
     // order, without "." and "..". Empty when the folder is missing or cannot be listed.
     virtual std::vector<DirEntry> list(std::string_view diskFolder) const = 0;
 
-    // The identity of a folder given in its on-disk spelling; nullopt when it cannot be read.
+    // The identity of a folder given in its on-disk spelling, links followed; nullopt when it
+    // cannot be read or is no folder.
     virtual std::optional<FolderId> folderId(std::string_view diskFolder) const = 0;
+
+    // Whether the folder given in its on-disk spelling lies on a pseudo file system of the
+    // kernel (/proc, /sys, /dev and their kind), which holds no game file and whose links lead
+    // all over the machine. The answer is the same for every folder of one FolderId::device.
+    virtual bool onPseudoFileSystem(std::string_view diskFolder) const = 0;
 
     // Whether a directory exists at the path (any letter case); a file there does not count.
     virtual bool isDirectory(std::string_view path) const = 0;

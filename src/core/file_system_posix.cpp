@@ -5,6 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef __linux__
+#include <linux/magic.h>
+#include <sys/vfs.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
@@ -96,6 +101,65 @@ bool isFolderEntry(int dirFd, const dirent& entry) noexcept {
     }
     struct stat st {};
     return ::fstatat(dirFd, entry.d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+}
+
+#ifdef __linux__
+// The device of the file system mounted at /dev, when /dev is a mount of its own.
+std::optional<dev_t> devMountDevice() {
+    static const std::optional<dev_t> device = []() -> std::optional<dev_t> {
+        struct stat dev {};
+        struct stat root {};
+        if (::stat("/dev", &dev) != 0 || ::stat("/", &root) != 0 || dev.st_dev == root.st_dev) {
+            return std::nullopt;
+        }
+        return dev.st_dev;
+    }();
+    return device;
+}
+#endif
+
+// Whether the folder lies on a pseudo file system of the kernel. Most of them are told by their
+// type. The device nodes' file system (devtmpfs) reports the type of an ordinary tmpfs, as /tmp
+// and /run do, where a game folder may well be; it is told by being the one mounted at /dev.
+// A path string alone would not do: links and other mount points lead into these file systems
+// under any name.
+bool isPseudoFileSystem(const char* folder) noexcept {
+#ifdef __linux__
+    struct stat st {};
+    if (::stat(folder, &st) != 0) {
+        return false;
+    }
+    if (const auto dev = devMountDevice(); dev && st.st_dev == *dev) {
+        return true;
+    }
+    struct statfs info {};
+    if (::statfs(folder, &info) != 0) {
+        return false;
+    }
+    switch (static_cast<std::uint32_t>(info.f_type)) {
+        case PROC_SUPER_MAGIC:
+        case SYSFS_MAGIC:
+        case DEVPTS_SUPER_MAGIC:
+        case CGROUP_SUPER_MAGIC:
+        case CGROUP2_SUPER_MAGIC:
+        case DEBUGFS_MAGIC:
+        case TRACEFS_MAGIC:
+        case SECURITYFS_MAGIC:
+        case SELINUX_MAGIC:
+        case SMACK_MAGIC:
+        case PSTOREFS_MAGIC:
+        case EFIVARFS_MAGIC:
+        case BINFMTFS_MAGIC:
+        case BPF_FS_MAGIC:
+        case NSFS_MAGIC:
+            return true;
+        default:
+            return false;
+    }
+#else
+    (void)folder;
+    return false;
+#endif
 }
 
 // The entry of `folder` that equals `name` without regard to case and comes first in listing
@@ -219,6 +283,10 @@ class PosixFileSystem final : public FileSystem {
         }
         return FolderId{static_cast<std::uint64_t>(st.st_dev),
                         static_cast<std::uint64_t>(st.st_ino)};
+    }
+
+    bool onPseudoFileSystem(std::string_view diskFolder) const override {
+        return isPseudoFileSystem(folderArg(std::string(diskFolder)));
     }
 
     bool isDirectory(std::string_view path) const override {

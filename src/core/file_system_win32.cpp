@@ -202,6 +202,9 @@ class Win32FileSystem final : public FileSystem {
                         (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
     }
 
+    // Windows has no pseudo file systems that a folder path could lead into.
+    bool onPseudoFileSystem(std::string_view) const override { return false; }
+
     bool isDirectory(std::string_view path) const override {
         const DWORD attributes = GetFileAttributesW(wide(path).c_str());
         return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);

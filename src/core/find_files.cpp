@@ -1,6 +1,7 @@
 #include "core/find_files.h"
 
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "core/ascii_case.h"
@@ -35,12 +36,12 @@ struct Frame {
     std::size_t next = 0;
     std::size_t shownLength = 0;
     std::size_t diskLength = 0;
-    std::optional<FolderId> id;
 };
 
 // Depth-first search on an explicit stack, so that the order is that of the plain recursion
 // (each folder's own files, then each sub-folder in turn) while the tree's depth costs heap,
-// not stack.
+// not stack. Each real folder is searched once: links can lead to one folder by many paths
+// (a ladder of links, each to the next two, doubles them at every rung) or back up the tree.
 class Search {
   public:
     Search(const FileSystem& fs, std::string_view pattern, std::vector<std::string>& found)
@@ -49,13 +50,13 @@ class Search {
     void run(std::string shownFolder, std::string diskFolder) {
         shown_ = std::move(shownFolder);
         disk_ = std::move(diskFolder);
-        enter(fs_.folderId(disk_));
+        if (!admit()) {
+            return;
+        }
+        enter();
         while (!stack_.empty()) {
             Frame& top = stack_.back();
             if (top.next == top.subfolders.size()) {
-                if (top.id) {
-                    onPath_.erase(*top.id);
-                }
                 stack_.pop_back();
                 continue;
             }
@@ -66,19 +67,31 @@ class Search {
             disk_.resize(top.diskLength);
             disk_ += name;
             disk_ += kSep;
-            const auto id = fs_.folderId(disk_);
-            // A link back to a folder being searched would repeat that folder without end.
-            if (id && onPath_.contains(*id)) {
-                continue;
+            if (admit()) {
+                enter();
             }
-            enter(id);
         }
     }
 
   private:
+    // Whether the folder at disk_ is to be searched: not one that an earlier path reached, and
+    // none of a pseudo file system, which is asked once per device. A folder whose identity
+    // cannot be read is searched; it most likely cannot be listed either.
+    bool admit() {
+        const auto id = fs_.folderId(disk_);
+        if (!id) {
+            return true;
+        }
+        auto [device, isNew] = pseudoDevices_.try_emplace(id->device, false);
+        if (isNew) {
+            device->second = fs_.onPseudoFileSystem(disk_);
+        }
+        return !device->second && searched_.insert(*id).second;
+    }
+
     // Lists the folder at shown_/disk_ once for both passes: appends its matches, then keeps
     // its sub-folders on the stack for the folder pass.
-    void enter(const std::optional<FolderId>& id) {
+    void enter() {
         std::vector<DirEntry> entries = fs_.list(disk_);
         for (const DirEntry& entry : entries) {
             if ((entry.attributes & kFilePassSkips) == 0 && matchesPattern(entry.name, pattern_)) {
@@ -86,10 +99,7 @@ class Search {
             }
         }
         std::erase_if(entries, [](const DirEntry& entry) { return !isSearchedFolder(entry); });
-        if (id) {
-            onPath_.insert(*id);
-        }
-        stack_.push_back({std::move(entries), 0, shown_.size(), disk_.size(), id});
+        stack_.push_back({std::move(entries), 0, shown_.size(), disk_.size()});
     }
 
     const FileSystem& fs_;
@@ -98,7 +108,8 @@ class Search {
     std::string shown_;
     std::string disk_;
     std::vector<Frame> stack_;
-    std::unordered_set<FolderId, FolderIdHash> onPath_;
+    std::unordered_set<FolderId, FolderIdHash> searched_;
+    std::unordered_map<std::uint64_t, bool> pseudoDevices_;
 };
 
 }  // namespace

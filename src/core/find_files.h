@@ -14,8 +14,10 @@ namespace lw {
 // read-only files are found, system files and folders are not; hidden and system folders and
 // folders whose name begins with "." are not searched. Each path is the folder part as the
 // caller wrote it followed by the names as listed on disk. A folder that is missing or cannot
-// be listed adds nothing; a folder reached again through a link while it is being searched is
-// not searched again; deep trees do not use up the stack. `Found` is neither cleared nor sorted.
+// be listed adds nothing. Links to folders are followed, but each real folder (device and
+// inode; volume and file index on Windows) is searched at most once per call, by the first path
+// that reaches it, and folders of the kernel's pseudo file systems (/proc, /sys, /dev) are not
+// searched at all. Deep trees do not use up the stack. `Found` is neither cleared nor sorted.
 void FindFiles(std::string_view Path, std::vector<std::string>& Found,
                const FileSystem& fs = platformFileSystem());
 

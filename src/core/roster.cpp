@@ -6,33 +6,48 @@
 #include "core/path.h"
 
 namespace lw {
+namespace {
+
+// The one spelling of each name the program puts below the game folder. On a file system that
+// tells case apart, a folder may hold both "Prefs" and "prefs"; the file-system layer leads a
+// path to the entry spelled as asked, so one spelling makes the search, the folder test and a
+// character's log path reach the same folder. "Prefs" is how the game itself writes it.
+constexpr std::string_view kPrefsFolder = "Prefs\\";
+constexpr std::string_view kPrefsFile = "prefs.xml";
+constexpr std::string_view kShopLogFile = "Playershoplog.html";
+
+std::string prefsFolder(std::string_view aoDir) {
+    return std::string(aoDir) + nativePath(kPrefsFolder);
+}
+
+}  // namespace
 
 std::string shopLogPath(std::string_view aoDir, const TCharacter& character) {
-    std::string path(aoDir);
-    path += nativePath("Prefs\\");
+    std::string path = prefsFolder(aoDir);
     path += character.AccountDir;
     path += kSep;
     path += character.CharDir;
-    path += nativePath("\\Playershoplog.html");
+    path += kSep;
+    path += kShopLogFile;
     return path;
 }
 
 std::string prefsSearchPath(std::string_view aoDir) {
-    return std::string(aoDir) + nativePath("prefs\\prefs.xml");
+    return prefsFolder(aoDir) + std::string(kPrefsFile);
 }
 
 std::string shopLogSearchPath(std::string_view aoDir) {
-    return std::string(aoDir) + nativePath("Prefs\\playershoplog.html");
+    return prefsFolder(aoDir) + std::string(kShopLogFile);
 }
 
 std::vector<TCharacter> getallchars(const FileSystem& fs, std::string_view aoDir,
                                     const std::vector<std::string>& paths,
                                     const std::function<void()>& onPath) {
     // aoDir is used only before the first onPath, which may let a handler change it.
-    const std::string prefix = std::string(aoDir) + nativePath("prefs\\");
+    const std::string prefix = prefsFolder(aoDir);
     // Names resolve component by component, so resolving the Prefs folder once gives what
     // resolving it within every character's path would, at a fraction of the cost.
-    const auto prefsFolder = fs.resolve(std::string(aoDir) + "Prefs");
+    const auto diskPrefs = fs.resolve(prefix);
 
     std::vector<TCharacter> entries;
     std::string characterFolder;
@@ -40,7 +55,7 @@ std::vector<TCharacter> getallchars(const FileSystem& fs, std::string_view aoDir
         if (onPath) {
             onPath();
         }
-        if (!prefsFolder || !path.starts_with(prefix)) {
+        if (!diskPrefs || !path.starts_with(prefix)) {
             continue;
         }
         const std::string_view below = std::string_view(path).substr(prefix.size());
@@ -55,8 +70,7 @@ std::vector<TCharacter> getallchars(const FileSystem& fs, std::string_view aoDir
             continue;
         }
         // A prefs.xml lying directly in an account folder has the file as its second component.
-        characterFolder = *prefsFolder;
-        characterFolder += kSep;
+        characterFolder = *diskPrefs;
         characterFolder += account;
         characterFolder += kSep;
         characterFolder += character;

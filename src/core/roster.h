@@ -23,14 +23,16 @@ struct TCharacter {
 // "\Playershoplog.html", by plain concatenation, in the platform's form.
 std::string shopLogPath(std::string_view aoDir, const TCharacter& character);
 
-// The search path that finds every "prefs.xml" below the game's Prefs folder.
+// The search path that finds every "prefs.xml" below the game's Prefs folder:
+// aoDir + "Prefs\prefs.xml". Every path below the game folder spells "Prefs" so, which makes
+// them reach the same folder where a file system holds "Prefs" and "prefs" side by side.
 std::string prefsSearchPath(std::string_view aoDir);
 
 // The search path that finds every shop log below the game's Prefs folder.
 std::string shopLogSearchPath(std::string_view aoDir);
 
 // Turns the paths that the prefs.xml search found into scan entries, in path order: the part
-// of each path after aoDir + "prefs\" is split into components; the first two are the account
+// of each path after aoDir + "Prefs\" is split into components; the first two are the account
 // and the character folder; a path with fewer than two components, one whose character
 // folder is not an existing directory, or one whose character folder is exactly "Char0" is no
 // character. Entries have CharDir and AccountDir set and an empty Name; one character can give

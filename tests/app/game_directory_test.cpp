@@ -28,6 +28,24 @@ TEST_F(GameDirectory, FirstRunPickIsStoredAtOnceAndScanned) {
     EXPECT_EQ(dialogs.messages.size(), 1u);
 }
 
+// Game folders copied together on a file system that tells case apart: the list, a click and
+// "Alle" all take the characters and logs of "Prefs", the game's own spelling.
+#ifndef _WIN32
+TEST_F(GameDirectory, PrefsBesideLowerCasePrefsListClickAndAlleTakePrefs_OnPosix) {
+    addCharacter("acc", "Upper");
+    addShopLog("acc", "Upper", "upper 1\n");
+    dir.write("game/prefs/acc/Lower/prefs.xml");
+    dir.write("game/prefs/acc/Lower/Playershoplog.html", "lower 2\n");
+    writeLaterStart();
+    open();
+    EXPECT_EQ(entries(), (std::vector<std::string>{"Upper", "Alle"}));
+    click(0);
+    EXPECT_EQ(viewLines(), std::vector<std::string>{"upper 1"});
+    click(1);
+    EXPECT_EQ(viewLines(), std::vector<std::string>{"upper 1"});
+}
+#endif
+
 TEST_F(GameDirectory, FailingFirstRunWriteLeavesNoDirectory) {
     addCharacter("acc1", "Char1");
     dialogs.picks.push_back(exeIn(gameDir()));

@@ -1,4 +1,7 @@
 // The character list: filled from the roster after the scan, and the name editor.
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -126,6 +129,54 @@ TEST_F(RosterList, WindowsNamesAreShownDecodedAndSavedAsTheyWere) {
               QString::fromUtf8("Der Char Müller hat nichts verkauft"));
     form->Beenden1->trigger();
     EXPECT_NE(settingsText().find("Chars=Char1,acc,M\xfcller\n"), std::string::npos);
+}
+
+// Text that arrives holding a line break is kept up to that break, as in a single-line box,
+// so no name can carry lines of its own into the settings file.
+TEST_F(RosterList, NameBoxTakesTextUpToItsFirstLineBreak) {
+    openThree();
+    click(0);
+    QLineEdit* box = form->edCharname;
+    struct Case {
+        const char* before;
+        int from;  // the cursor, or where the selection starts
+        int selected;
+        const char* pasted;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"", 0, 0, "Bob\r\n[Charcount]\r\nChars=0", "Bob"},
+        {"", 0, 0, "\nBob", ""},
+        {"abcd", 2, 0, "X\nY\nZ", "abXcd"},
+        {"abcd", 1, 2, "X\rY", "aXd"},
+        {"bb", 1, 0, "X\rb", "bXb"},
+        {"Al", 2, 0, "le\n", "Alle"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        box->setText(c.before);
+        box->setSelection(c.from, c.selected);
+        QGuiApplication::clipboard()->setText(c.pasted);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(box->text().toStdString(), c.after);
+    }
+
+    box->clear();
+    QInputMethodEvent composed;
+    composed.setCommitString(QStringLiteral("Ann\nX"));
+    QApplication::sendEvent(box, &composed);
+    EXPECT_EQ(box->text(), "Ann");
+
+    box->clear();
+    QGuiApplication::clipboard()->setText("Bob\r\n[Charcount]\r\nChars=0");
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    form->btnCharname->click();
+    EXPECT_EQ(entries()[0], "Bob");
+    form->Beenden1->trigger();
+    EXPECT_EQ(settingsText(),
+              "[ProgrammIntern]\nFirstrun=0\n[AnarchyOnline]\nVerzeichnis=" + gameDir() +
+                  "\nOrgsteuer=0\n[Charcount]\nChars=3\n[Char1]\nChars=Char1,acc,Bob\n"
+                  "[Char2]\nChars=Char2,acc,Trader\n[Char3]\nChars=Char3,acc,\n");
 }
 
 TEST_F(RosterList, EnterDoesNothingWhileTheEditorIsHidden) {

@@ -1,5 +1,6 @@
 // A click in the list: the shop log in the view, the sums and the amounts.
 #include <filesystem>
+#include <functional>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -136,6 +137,58 @@ TEST_F(ShopLogView, OneRunPerClickAndPerKeyboardMove) {
     EXPECT_EQ(form->SelIndex, 2);
     EXPECT_EQ(viewLines(), std::vector<std::string>{"a 1"});  // "Alle" holds the one log
     EXPECT_EQ(fs.reads, 3);
+}
+
+// The list keeps one entry selected, as a classic list box does, and the view shows the log of
+// the highlighted entry: a click below the last entry is a click on it, and Ctrl does not take
+// the selection off the selected entry. The log changes before each step, so the view tells
+// whether the handler ran, and the reads tell that it ran once.
+TEST_F(ShopLogView, HighlightAndViewStayInStep) {
+    FaultyFileSystem fs;
+    openShop("", fs);
+    QListWidget* list = form->ListChars;
+    const auto on = [&](int row, Qt::KeyboardModifiers modifiers) {
+        return [=] {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
+                              list->visualItemRect(list->item(row)).center());
+        };
+    };
+    const auto belowTheLast = [&] {
+        const QRect last = list->visualItemRect(list->item(list->count() - 1));
+        ASSERT_LT(last.bottom() + 40, list->viewport()->height());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(last.center().x(), last.bottom() + 40));
+    };
+    const auto ctrlSpace = [&] { QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier); };
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        int selected;  // Idle 0, Seller 1, Alle 2; only Seller's log exists
+        bool runs;     // a click runs the handler; Ctrl+Space neither clicks nor moves
+    } steps[] = {
+        {"click on Seller", on(1, Qt::NoModifier), 1, true},
+        {"Ctrl+click on the selected Seller", on(1, Qt::ControlModifier), 1, true},
+        {"Ctrl+Space on the selected Seller", ctrlSpace, 1, false},
+        {"click on Idle", on(0, Qt::NoModifier), 0, true},
+        {"click below the last entry", belowTheLast, 2, true},
+        {"click below the last entry, which is selected", belowTheLast, 2, true},
+        {"Ctrl+click on the selected Alle", on(2, Qt::ControlModifier), 2, true},
+    };
+    int step = 0;
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        const std::string line = "sold " + std::to_string(++step);
+        addShopLog("acc", "Seller", line + "\n");
+        const auto viewBefore = viewLines();
+        const int readsBefore = fs.reads;
+        s.act();
+        EXPECT_EQ(list->selectedItems(), QList<QListWidgetItem*>{list->item(s.selected)});
+        EXPECT_EQ(form->SelIndex, s.selected);
+        const bool idle = s.selected == 0;
+        const std::vector<std::string> shown{idle ? "Der Char Idle hat nichts verkauft" : line};
+        EXPECT_EQ(viewLines(), s.runs ? shown : viewBefore);
+        EXPECT_EQ(fs.reads - readsBefore, s.runs && !idle ? 1 : 0);
+    }
 }
 
 TEST_F(ShopLogView, UnreadableLogShowsTheErrorAndAnEmptyView) {

@@ -1,10 +1,15 @@
 // The start-up sequence, the close sequence and what they leave in the settings file.
+#include <functional>
+#include <set>
+
+#include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
-
-#include <set>
+#include <QTest>
 
 #include "app/spin_edit.h"
 #include "app/window_fixture.h"
@@ -214,6 +219,50 @@ TEST_F(Close, CloseBoxAndMenuWriteTheSameFile) {
     EXPECT_EQ(settingsText(), byMenu);
 }
 
+// A rate typed outside the range and not yet left is saved as the field shows it once left,
+// whichever way the window is closed. The close box and Alt+F4 reach the window as the
+// system's close request, with the focus still in the field; the menu takes the focus.
+TEST_F(Close, EveryWayToCloseSavesTheTypedRateAsTheFieldShowsIt) {
+    const auto closeRequest = [](TForm1& window) {
+        QCloseEvent request;
+        QApplication::sendEvent(window.windowHandle(), &request);
+    };
+    const struct {
+        const char* way;
+        std::function<void(TForm1&)> close;
+    } ways[] = {
+        {"close box", closeRequest},
+        {"Alt+F4",
+         [&](TForm1& window) {
+             QTest::keyClick(window.SpinOrgsteuer->lineEdit(), Qt::Key_F4, Qt::AltModifier);
+             closeRequest(window);
+         }},
+        {"&Datei, &Beenden",
+         [](TForm1& window) {
+             QTest::keyClick(window.SpinOrgsteuer->lineEdit(), Qt::Key_D, Qt::AltModifier);
+             ASSERT_EQ(QApplication::activePopupWidget(), window.D1);
+             QTest::keyClick(window.D1, Qt::Key_B);
+         }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        writeLaterStart("Orgsteuer=10\n");
+        open();
+        showActive();
+        form->SpinOrgsteuer->lineEdit()->setFocus();
+        form->SpinOrgsteuer->lineEdit()->selectAll();
+        QTest::keyClicks(form->SpinOrgsteuer->lineEdit(), "250");
+        ASSERT_EQ(form->OrgTaxPercent, 250);
+        w.close(*form);
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(form->SpinOrgsteuer->text(), "100");
+        EXPECT_EQ(form->OrgTaxPercent, 100);
+        EXPECT_EQ(settingsText(), "[ProgrammIntern]\nFirstrun=0\n[AnarchyOnline]\nVerzeichnis=" +
+                                      gameDir() + "\nOrgsteuer=100\n[Charcount]\nChars=0\n");
+        form.reset();
+    }
+}
+
 // The close is one replace of the file: when it fails, the file stays as it was, whole, and
 // the window stays open; the next close saves everything.
 TEST_F(Close, AFailingSaveKeepsTheWindowOpenAndTheFileWhole) {
@@ -253,10 +302,10 @@ TEST_F(Close, ANameWithALineBreakIsNotWritten) {
     form->Characters[0].Name = "Bob\r\n[Charcount]\r\nChars=0";
     EXPECT_FALSE(form->close());
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(dialogs.errors, std::vector<QString>{QString::fromStdString(
-                                  "Unable to write to " + settingsPath() +
-                                  ": the value of Chars in [Char1] holds a "
-                                  "line break.")});
+    EXPECT_EQ(dialogs.errors,
+              std::vector<QString>{QString::fromStdString("Unable to write to " + settingsPath() +
+                                                          ": the value of Chars in [Char1] holds a "
+                                                          "line break.")});
     EXPECT_EQ(settingsText(), before);
 
     form->Characters[0].Name = "Bob";

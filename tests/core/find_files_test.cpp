@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
 #include "core/path.h"
 #include "support/file_system_bases.h"
+#include "support/link_trees.h"
 #include "support/temp_dir.h"
 
 namespace lw {
@@ -147,21 +149,112 @@ TEST(FindFiles, AppendsToTheCallersListAndAddsNothingForAMissingFolder) {
     EXPECT_EQ(found, (Paths{"kept", match, match}));
 }
 
-// Links to folders need a privilege on Windows that tests do not have.
+TEST(FindFiles, FoldersOfPseudoFileSystemsAreNotSearched) {
+    // Each folder on a device of its own, the one named "proc" a pseudo one.
+    class Tree : public FakeTree {
+      public:
+        std::optional<FolderId> folderId(std::string_view folder) const override {
+            return FolderId{folder.size(), 0};
+        }
+        bool onPseudoFileSystem(std::string_view folder) const override {
+            return folder.find("proc") != std::string_view::npos;
+        }
+    } tree;
+    const std::string r = nativePath("R\\");
+    tree.listings[r] = {{"a", kDirectory}, {"proc", kDirectory}};
+    tree.listings[r + "a" + kSep] = {{"prefs.xml", kArchive}};
+    tree.listings[r + "proc" + kSep] = {{"prefs.xml", kArchive}};
+    Paths found;
+    FindFiles(r + "prefs.xml", found, tree);
+    EXPECT_EQ(found, (Paths{r + "a" + kSep + "prefs.xml"}));
+}
+
+// Links to folders need a privilege on Windows that tests do not have; /proc, /sys and /dev
+// are Linux's.
 #ifndef _WIN32
-TEST(FindFiles, LinkBackUpTheTreeEndsWhileOtherLinksAreFollowed_OnPosix) {
+TEST(FindFiles, EachRealFolderOnceByThePathThatReachesItFirst_OnPosix) {
     test::TempDir dir;
     dir.write("Prefs/A/C1/prefs.xml");
+    dir.write("Prefs/Z/prefs.xml");
     dir.write("Outside/prefs.xml");
     stdfs::create_directory_symlink(dir.path() / "Prefs", dir.path() / "Prefs/A/C1/up");
     stdfs::create_directory_symlink(dir.path() / "Outside", dir.path() / "Prefs/B");
+    stdfs::create_directory_symlink(dir.path() / "Outside", dir.path() / "Prefs/B2");
     stdfs::create_directory_symlink(dir.path() / "Prefs/A/C1", dir.path() / "Prefs/C");
+    stdfs::create_directory_symlink(dir.path() / "Prefs/Z", dir.path() / "Prefs/Y");
     Paths found;
     FindFiles(dir.str() + "Prefs/prefs.xml", found);
     const std::string prefs = dir.str() + "Prefs/";
     EXPECT_EQ(found,
-              (Paths{prefs + "A/C1/prefs.xml", prefs + "B/prefs.xml", prefs + "C/prefs.xml"}))
-        << "C leads to a folder searched before, not to one being searched, so it is searched";
+              (Paths{prefs + "A/C1/prefs.xml", prefs + "B/prefs.xml", prefs + "Y/prefs.xml"}))
+        << "up leads back to a folder being searched, B2 to one B reached, C to one searched "
+           "before, Z to one its link Y reached first";
+}
+
+// Forty rungs, each linking to the next two: the paths to the last rung grow like the
+// Fibonacci numbers (over 10^8), while there are only 41 real folders to search.
+TEST(FindFiles, LadderOfLinksSearchesEachRungOnce_OnPosix) {
+    test::TempDir dir;
+    const auto rungs = test::makeLinkLadder(dir.path() / "Prefs", 40);
+    Paths found;
+    FindFiles(dir.str() + "Prefs/prefs.xml", found);
+    Paths expected;
+    for (const auto& rung : rungs) {
+        expected.push_back((rung / "prefs.xml").string());
+    }
+    EXPECT_EQ(found, expected);
+}
+
+TEST(OnPseudoFileSystem, ToldByTheKindOfFileSystem_OnPosix) {
+    test::TempDir dir;
+    dir.mkdir("real");
+    stdfs::create_directory_symlink("/proc", dir.path() / "proc-link");
+    const FileSystem& fs = platformFileSystem();
+    const bool devMounted = fs.folderId("/dev")->device != fs.folderId("/")->device;
+    struct Case {
+        std::string folder;
+        bool pseudo;
+    };
+    const Case cases[] = {
+        {dir.str() + "real", false},
+        {stdfs::temp_directory_path().string(), false},
+        {"/", false},
+        {dir.str() + "proc-link", true},
+        {"/proc", true},
+        {"/proc/self", true},
+        {"/sys", true},
+        {"/sys/kernel", true},
+        {"/dev", devMounted},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        EXPECT_EQ(fs.onPseudoFileSystem(c.folder), c.pseudo);
+    }
+}
+
+TEST(FindFiles, LinksIntoPseudoFileSystemsAreNotFollowed_OnPosix) {
+    test::TempDir dir;
+    dir.write("Prefs/A/own");
+    for (const char* target : {"/proc", "/sys", "/dev", "/proc/self"}) {
+        std::string name = std::string("to") + target;
+        std::replace(std::next(name.begin()), name.end(), '/', '-');
+        stdfs::create_directory_symlink(target, dir.path() / "Prefs" / name);
+    }
+    Paths found;
+    FindFiles(dir.str() + "Prefs/*", found);
+    EXPECT_EQ(found, (Paths{dir.str() + "Prefs/A/own"}));
+}
+
+// The whole machine below a link to "/": every real folder once, nothing of /proc, /sys, /dev;
+// the fixture's own folder, reached again through the link, is not searched twice.
+TEST(FindFiles, LinkToTheTopFolderSearchesEveryRealFolderOnce_OnPosix) {
+    test::TempDir dir;
+    const std::string marker = "lw-marker-" + dir.path().filename().string() + ".xml";
+    dir.write("Prefs/A/" + marker);
+    stdfs::create_directory_symlink("/", dir.path() / "Prefs/B");
+    Paths found;
+    FindFiles(dir.str() + "Prefs/" + marker, found);
+    EXPECT_EQ(found, (Paths{dir.str() + "Prefs/A/" + marker}));
 }
 #endif
 

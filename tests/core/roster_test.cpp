@@ -26,8 +26,8 @@ TEST(RosterPaths, BuiltOnTheGameDirectory) {
     const std::string ao = nativePath("C:\\AO\\");
     EXPECT_EQ(shopLogPath(ao, {"Trader", "Char1", "acc"}),
               nativePath("C:\\AO\\Prefs\\acc\\Char1\\Playershoplog.html"));
-    EXPECT_EQ(prefsSearchPath(ao), nativePath("C:\\AO\\prefs\\prefs.xml"));
-    EXPECT_EQ(shopLogSearchPath(ao), nativePath("C:\\AO\\Prefs\\playershoplog.html"));
+    EXPECT_EQ(prefsSearchPath(ao), nativePath("C:\\AO\\Prefs\\prefs.xml"));
+    EXPECT_EQ(shopLogSearchPath(ao), nativePath("C:\\AO\\Prefs\\Playershoplog.html"));
     EXPECT_EQ(shopLogPath(nativePath("C:\\AO"), {"", "c", "a"}),
               nativePath("C:\\AOPrefs\\a\\c\\Playershoplog.html"))
         << "plain concatenation onto a directory stored without its separator";
@@ -80,6 +80,27 @@ TEST(Getallchars, LetterCaseOfFoldersAndFilesDoesNotMatter) {
     EXPECT_EQ(scan(lower.str() + nativePath("ao\\")), (Roster{scanned("char", "acc")}))
         << "a game directory typed in another case";
 }
+
+// Only a file system that tells case apart can hold both spellings in one folder.
+#ifndef _WIN32
+TEST(Getallchars, PrefsWinsOverPrefsInLowerCaseForEveryPath_OnPosix) {
+    test::TempDir dir;
+    dir.write("AO/Prefs/Acc/Upper/prefs.xml");
+    dir.write("AO/Prefs/Acc/Upper/Playershoplog.html", "upper 1\n");
+    dir.write("AO/prefs/Acc/Lower/prefs.xml");
+    dir.write("AO/prefs/Acc/Lower/Playershoplog.html", "lower 2\n");
+    dir.write("AO/prefs/Other/Only/prefs.xml");
+    const std::string ao = dir.str() + "AO/";
+    EXPECT_EQ(scan(ao), (Roster{scanned("Upper", "Acc")}))
+        << "the search and the folder test reach the same folder";
+    const FileSystem& fs = platformFileSystem();
+    EXPECT_EQ(fs.readFile(shopLogPath(ao, scanned("Upper", "Acc"))), "upper 1\n");
+    EXPECT_FALSE(fs.lastWriteYear(shopLogPath(ao, scanned("Lower", "Acc"))).has_value());
+    std::vector<std::string> logs;
+    FindFiles(shopLogSearchPath(ao), logs);
+    EXPECT_EQ(logs, std::vector<std::string>{ao + "Prefs/Acc/Upper/Playershoplog.html"});
+}
+#endif
 
 TEST(Getallchars, SameCharactersWhateverTheDepthOfTheGameDirectory) {
     for (const char* ao : {"AO", "Games\\Anarchy\\Online\\AO"}) {

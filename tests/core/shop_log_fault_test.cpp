@@ -128,7 +128,7 @@ TEST(ShopLogReadFault, FolderOrFileVanishingDuringASearch) {
     std::vector<std::string> found;
     FindFiles(prefsSearchPath(aoDir), found, fs);
     EXPECT_EQ(found,
-              std::vector<std::string>{aoDir + nativePath("prefs\\acc\\Here\\Prefs\\prefs.xml")});
+              std::vector<std::string>{aoDir + nativePath("Prefs\\acc\\Here\\Prefs\\prefs.xml")});
     EXPECT_EQ(getallchars(fs, aoDir, found), (std::vector<TCharacter>{{"", "Here", "acc"}}));
 
     // The search finds "Later", then the file goes before it is read.

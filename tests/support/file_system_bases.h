@@ -18,6 +18,7 @@ class EmptyFileSystem : public FileSystem {
     std::optional<std::string> resolve(std::string_view) const override { return std::nullopt; }
     std::vector<DirEntry> list(std::string_view) const override { return {}; }
     std::optional<FolderId> folderId(std::string_view) const override { return std::nullopt; }
+    bool onPseudoFileSystem(std::string_view) const override { return false; }
     bool isDirectory(std::string_view) const override { return false; }
     std::optional<int> lastWriteYear(std::string_view) const override { return std::nullopt; }
     std::optional<std::uint64_t> fileSize(std::string_view) const override { return std::nullopt; }
@@ -41,6 +42,9 @@ class ForwardingFileSystem : public FileSystem {
     }
     std::optional<FolderId> folderId(std::string_view folder) const override {
         return base().folderId(folder);
+    }
+    bool onPseudoFileSystem(std::string_view folder) const override {
+        return base().onPseudoFileSystem(folder);
     }
     bool isDirectory(std::string_view path) const override { return base().isDirectory(path); }
     std::optional<int> lastWriteYear(std::string_view path) const override {
