@@ -198,14 +198,18 @@ void BM_ReadLogBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadLogBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The files' bytes are cleaned where they lie, so each run gets a fresh copy of them, made
+// before its timing starts, as reading them makes it in the program.
 void BM_SplitAndClean(benchmark::State& state) {
-    const auto& files = shopLogBytes();
     for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<std::string> files = shopLogBytes();
+        state.ResumeTiming();
         lw::LogLines lines;
-        for (const auto& bytes : files) {
-            lines.appendFile(bytes);
+        for (auto& bytes : files) {
+            lines.appendFile(std::move(bytes));
         }
-        benchmark::DoNotOptimize(lines.joined().data());
+        benchmark::DoNotOptimize(lines.size());
     }
     state.SetBytesProcessed(state.iterations() * game.logBytes);
 }
@@ -220,19 +224,15 @@ void BM_SumCredits(benchmark::State& state) {
 }
 BENCHMARK(BM_SumCredits)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A floor set by the machine: fresh memory as large as the cleaned lines and their ends,
-// written once, as every load of all the logs must do.
+// A floor set by the machine: fresh memory as large as the logs' bytes, written once, as every
+// load of all the logs must do (their bytes are read into it and cleaned where they lie).
 void BM_FreshMemory(benchmark::State& state) {
-    const std::size_t bytes = allLines().joined().size();
-    const std::size_t lines = allLines().size();
+    const auto bytes = static_cast<std::size_t>(game.logBytes);
     for (auto _ : state) {
         std::string text(bytes, 'x');
-        std::vector<std::size_t> ends(lines, 1);
         benchmark::DoNotOptimize(text.data());
-        benchmark::DoNotOptimize(ends.data());
     }
-    state.SetBytesProcessed(state.iterations() *
-                            static_cast<std::int64_t>(bytes + lines * sizeof(std::size_t)));
+    state.SetBytesProcessed(state.iterations() * game.logBytes);
 }
 BENCHMARK(BM_FreshMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
 

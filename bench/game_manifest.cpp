@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <fstream>
-#include <map>
 #include <stdexcept>
 
 namespace lw::bench {
@@ -22,6 +21,39 @@ constexpr CountKey kCounts[] = {
 
 }  // namespace
 
+const std::string& KeyValues::text(std::string_view key) const {
+    const auto it = values.find(key);
+    if (it == values.end() || it->second.empty()) {
+        throw std::runtime_error(path.string() + ": no " + std::string(key));
+    }
+    return it->second;
+}
+
+std::int64_t KeyValues::number(std::string_view key) const {
+    const std::string& value = text(key);
+    const char* end = value.data() + value.size();
+    std::int64_t n = 0;
+    const auto [ptr, ec] = std::from_chars(value.data(), end, n);
+    if (ec != std::errc() || ptr != end) {
+        throw std::runtime_error(path.string() + ": bad " + std::string(key) + " '" + value + "'");
+    }
+    return n;
+}
+
+KeyValues readKeyValues(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw std::runtime_error("no manifest at " + path.string() + " (run the generator)");
+    }
+    KeyValues kv{path, {}};
+    for (std::string line; std::getline(in, line);) {
+        if (const auto eq = line.find('='); eq != std::string::npos) {
+            kv.values[line.substr(0, eq)] = line.substr(eq + 1);
+        }
+    }
+    return kv;
+}
+
 std::filesystem::path manifestPath(const std::filesystem::path& dataFolder) {
     return dataFolder / "manifest.txt";
 }
@@ -38,34 +70,11 @@ void writeManifest(const std::filesystem::path& dataFolder, const GameManifest& 
 }
 
 GameManifest readManifest(const std::filesystem::path& dataFolder) {
-    const auto path = manifestPath(dataFolder);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw std::runtime_error("no manifest at " + path.string() + " (run the generator)");
-    }
-    std::map<std::string, std::string, std::less<>> values;
-    for (std::string line; std::getline(in, line);) {
-        if (const auto eq = line.find('='); eq != std::string::npos) {
-            values[line.substr(0, eq)] = line.substr(eq + 1);
-        }
-    }
+    const KeyValues kv = readKeyValues(manifestPath(dataFolder));
     GameManifest m;
-    const auto dir = values.find("ao_dir");
-    if (dir == values.end() || dir->second.empty()) {
-        throw std::runtime_error(path.string() + ": no ao_dir");
-    }
-    m.aoDir = dir->second;
+    m.aoDir = kv.text("ao_dir");
     for (const auto& c : kCounts) {
-        const auto it = values.find(c.key);
-        if (it == values.end()) {
-            throw std::runtime_error(path.string() + ": no " + c.key);
-        }
-        const std::string& text = it->second;
-        const char* end = text.data() + text.size();
-        const auto [ptr, ec] = std::from_chars(text.data(), end, m.*c.field);
-        if (ec != std::errc() || ptr != end || text.empty()) {
-            throw std::runtime_error(path.string() + ": bad " + c.key + " '" + text + "'");
-        }
+        m.*c.field = kv.number(c.key);
     }
     return m;
 }

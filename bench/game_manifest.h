@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <string_view>
 
 namespace lw::bench {
 
@@ -27,5 +29,19 @@ void writeManifest(const std::filesystem::path& dataFolder, const GameManifest& 
 // Reads the manifest that the generator wrote. Throws std::runtime_error when it is missing
 // or a key is missing or malformed.
 GameManifest readManifest(const std::filesystem::path& dataFolder);
+
+// The "key=value" lines of a file that a generator wrote, with the file's path for messages.
+struct KeyValues {
+    std::filesystem::path path;
+    std::map<std::string, std::string, std::less<>> values;
+
+    // The text of a key; throws std::runtime_error when it is missing or empty.
+    const std::string& text(std::string_view key) const;
+    // The whole number of a key; throws std::runtime_error when it is missing or malformed.
+    std::int64_t number(std::string_view key) const;
+};
+
+// Reads such a file. Throws std::runtime_error when it is missing (run the generator).
+KeyValues readKeyValues(const std::filesystem::path& path);
 
 }  // namespace lw::bench

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "game_manifest.h"
+#include "sale_lines.h"
 
 namespace fs = std::filesystem;
 using lw::bench::GameManifest;
@@ -39,18 +40,6 @@ constexpr std::string_view kUsage =
 constexpr std::string_view kFolderNames[] = {"Chat",   "Containers", "Windows", "Layouts",
                                              "Macros", "Bindings",   "Hotbars", "Panels"};
 constexpr int kChainDepth = 3;
-
-// No digits in items or buyers: the price must be the first number of a line.
-constexpr std::string_view kItems[] = {
-    "Copper Gear",     "Woollen Travel Cloak", "Silver Bracelet",     "First Aid Box",
-    "Sturdy Rucksack", "Portable Work Lamp",   "Small Signal Flare",  "Padded Work Boots",
-    "Plain Ring",      "Polished Glass Prism", "Spare Machine Parts", "Energy Drink",
-    "Red Cable",       "Little Screwdriver",   "Heavy Steel Panel",   "Striped Trousers",
-};
-constexpr std::string_view kBuyers[] = {"Ahrimen", "Belladonna", "Corvin", "Dagny",
-                                        "Eskarn",  "Fyrwen",     "Gorath", "Hilde",
-                                        "Ixtlan",  "Jorunn",     "Kethra", "Lomax"};
-constexpr int kMaxPrice = 3000;
 
 long long wholeNumber(std::string_view flag, const char* text, long long min, long long max) {
     char* end = nullptr;
@@ -131,21 +120,9 @@ std::string shopLog(std::int64_t lines, std::mt19937& rng, std::int64_t& total) 
     std::string log;
     log.reserve(static_cast<std::size_t>(lines) * 90);
     for (std::int64_t i = 0; i < lines; ++i) {
-        // Modulo keeps the bytes the same with every standard library.
-        const int price = static_cast<int>(rng() % kMaxPrice) + 1;
-        total += price;
-        log += "<div indent=wrapped>Sold ";
-        log += kItems[rng() % std::size(kItems)];
-        log += " to ";
-        log += kBuyers[rng() % std::size(kBuyers)];
-        log += " for ";
-        log += std::to_string(price);
-        const unsigned minute = rng() % (24 * 60);
-        char time[8];
-        std::snprintf(time, sizeof time, "%02u:%02u", minute / 60, minute % 60);
-        log += " credits at ";
-        log += time;
-        log += ".</div>\r\n";
+        log += "<div indent=wrapped>";
+        lw::bench::appendSale(log, rng, total);
+        log += "</div>\r\n";
     }
     return log;
 }

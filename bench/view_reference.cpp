@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <iostream>
 #include <stdexcept>
+#include <string>
 
 #include "core/shop_log.h"
 #include "game_manifest.h"
@@ -25,7 +26,14 @@ int main(int argc, char** argv) {
     try {
         const auto game = lw::bench::readManifest(argv[1]);
         const lw::LogLines lines = lw::loadAllShopLogs(lw::platformFileSystem(), game.aoDir);
-        const std::string_view joined = lines.joined();
+        std::string joined;
+        bool first = true;
+        const std::size_t last = lines.size() - 1;
+        lines.forEachStretch({0, 0}, {last, lines[last].size()}, [&](std::string_view part, bool) {
+            joined += first ? "" : "\n";
+            joined += part;
+            first = false;
+        });
         const QString text =
             QString::fromUtf8(joined.data(), static_cast<qsizetype>(joined.size()));
 

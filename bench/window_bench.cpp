@@ -116,6 +116,10 @@ void run(const lw::bench::GameManifest& game, const std::filesystem::path& exeFo
     start = Clock::now();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     const double handlerMs = msSince(start);
+    // Logs of many megabytes are read on a worker thread while the window goes on.
+    while (form->loading()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
     QCoreApplication::processEvents();
     const double clickMs = msSince(start);
     expect(static_cast<std::int64_t>(form->logLines().size()) == game.logLines,

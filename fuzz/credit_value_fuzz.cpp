@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lw::fuzz::check(value == reference(bytes), "creditValue differs", bytes);
 
     lw::LogLines lines;
-    lines.appendFile(bytes);
+    lines.appendFile(std::string(bytes));
     Result expectedSum = std::optional<std::int64_t>(0);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const Result r = reference(lines[i]);

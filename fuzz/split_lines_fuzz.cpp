@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     lw::LogLines view;
     view.append("first");
-    view.appendFile(bytes);
+    view.appendFile(std::string(bytes));
     lw::fuzz::check(view.size() == expected.size() + 1, "appendFile's line count", bytes);
     std::string joined = "first";
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -100,7 +100,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         lw::fuzz::check(view[i + 1] == cleaned, "appendFile's line", bytes);
         joined += "\n" + cleaned;
     }
-    lw::fuzz::check(view.joined() == joined, "joined lines", bytes);
+    std::string stretches;
+    bool first = true;
+    const std::size_t last = view.size() - 1;
+    view.forEachStretch({0, 0}, {last, view[last].size()}, [&](std::string_view part, bool) {
+        stretches += first ? "" : "\n";
+        stretches += part;
+        first = false;
+    });
+    lw::fuzz::check(stretches == joined, "joined lines", bytes);
     lw::fuzz::check(view.isUtf8(0), "an appended UTF-8 line lost its encoding");
     return 0;
 }

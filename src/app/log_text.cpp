@@ -1,39 +1,35 @@
 #include "app/log_text.h"
 
-#include <string_view>
-
 #include "app/qt_text.h"
 
 namespace lw {
 
-QString lineText(const LogLines& lines, std::size_t i) {
-    return decodedText(lines[i], lines.isUtf8(i));
-}
-
-QString linesText(const LogLines& lines, std::size_t first, std::size_t end) {
-    // Consecutive lines lie side by side in the joined bytes, with their "\n" between them.
-    const std::string_view all = lines.joined();
-    const auto offset = [&](std::string_view line) {
-        return static_cast<std::size_t>(line.data() - all.data());
-    };
+QString textBetween(const LogLines& lines, LinePlace from, LinePlace to) {
     QString text;
-    std::size_t i = first;
-    while (i < end) {
-        const bool utf8 = lines.isUtf8(i);
-        std::size_t j = i + 1;
-        while (j < end && lines.isUtf8(j) == utf8) {
-            ++j;
-        }
-        const std::size_t from = offset(lines[i]);
-        const std::size_t to = offset(lines[j - 1]) + lines[j - 1].size();
-        if (i > first) {
+    bool first = true;
+    lines.forEachStretch(from, to, [&](std::string_view stretch, bool utf8) {
+        if (!first) {
             text += QLatin1Char('\n');
         }
+        first = false;
         // The first stretch is taken over without a copy; in the usual case it is all there is.
-        text += decodedText(all.substr(from, to - from), utf8);
-        i = j;
-    }
+        text += decodedText(stretch, utf8);
+    });
     return text;
+}
+
+std::size_t bytesOfUnits(std::string_view bytes, bool utf8, qsizetype units) {
+    if (!utf8) {
+        return static_cast<std::size_t>(units);
+    }
+    // The text is valid UTF-8: a lead byte starts a character, of two units from 0xF0 on.
+    std::size_t i = 0;
+    for (qsizetype counted = 0; counted < units && i < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        counted += lead >= 0xF0 ? 2 : 1;
+        i += lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    }
+    return std::min(i, bytes.size());
 }
 
 }  // namespace lw

@@ -42,27 +42,38 @@ void LogView::setLines(const LogLines& lines) {
 }
 
 QString LogView::toPlainText() const {
-    const LogLines* lines = layout_.lines();
-    return lines ? linesText(*lines, 0, lines->size()) : QString();
+    const std::size_t count = layout_.lineCount();
+    if (count == 0) {
+        return {};
+    }
+    const LogLines& lines = *layout_.lines();
+    return textBetween(lines, {0, 0}, {count - 1, lines[count - 1].size()});
+}
+
+LinePlace LogView::linePlace(const TextPos& pos) const {
+    const LogLines& lines = *layout_.lines();
+    const std::size_t start = layout_.pieceStart(pos.line, pos.piece);
+    const std::size_t end = layout_.pieceStart(pos.line, pos.piece + 1);
+    const std::string_view piece = lines[pos.line].substr(start, end - start);
+    return {pos.line, start + bytesOfUnits(piece, lines.isUtf8(pos.line), pos.offset)};
 }
 
 QString LogView::selectedText() const {
     if (!hasSelection()) {
         return {};
     }
-    const LogLines& lines = *layout_.lines();
+    // Only the selected bytes are decoded, however long the lines at its ends.
     const auto [from, to] = std::minmax(anchor_, cursor_);
-    // Decode the whole lines once and cut the ends off, so that a selection of a million lines
-    // is built in one piece.
-    QString text = linesText(lines, from.line, to.line + 1);
-    text.chop(lineText(lines, to.line).size() - to.offset);
-    text.remove(0, from.offset);
-    return text;
+    return textBetween(*layout_.lines(), linePlace(from), linePlace(to));
 }
 
 LogView::TextPos LogView::endOfText() {
     const std::size_t count = layout_.lineCount();
-    return count == 0 ? TextPos{} : TextPos{count - 1, layout_.text(count - 1).size()};
+    if (count == 0) {
+        return {};
+    }
+    const std::size_t piece = layout_.pieceCount(count - 1) - 1;
+    return {count - 1, piece, layout_.text(count - 1, piece).size()};
 }
 
 void LogView::selectAll() {
@@ -84,9 +95,9 @@ void LogView::relayout() {
         return;
     }
     // The text at the top stays at the top when the rows wrap anew.
-    const int topChar = layout_.layout(top_.line).lineAt(top_.row).textStart();
+    const int topChar = layout_.layout(top_.line, top_.piece).lineAt(top_.row).textStart();
     layout_.setGeometry(font(), width);
-    top_.row = layout_.layout(top_.line).lineForTextPosition(topChar).lineNumber();
+    top_.row = layout_.layout(top_.line, top_.piece).lineForTextPosition(topChar).lineNumber();
     scrollTo(top_);
 }
 
@@ -116,8 +127,12 @@ LogView::TextPos LogView::positionAt(QPoint point) {
     if (moved < row) {
         return endOfText();  // below the last row
     }
-    const QTextLine line = layout_.layout(at.line).lineAt(at.row);
-    return {at.line, line.xToCursor(point.x() - kMargin)};
+    const QTextLayout& piece = layout_.layout(at.line, at.piece);
+    const int offset = piece.lineAt(at.row).xToCursor(point.x() - kMargin);
+    if (offset == piece.text().size() && at.piece + 1 < layout_.pieceCount(at.line)) {
+        return {at.line, at.piece + 1, 0};
+    }
+    return {at.line, at.piece, offset};
 }
 
 void LogView::extendSelection(QPoint point) {
@@ -148,30 +163,40 @@ void LogView::paintEvent(QPaintEvent*) {
     const auto [from, to] = std::minmax(anchor_, cursor_);
 
     int y = kMargin - top_.row * rowHeight;
-    std::size_t line = top_.line;
-    for (; line < count && y < height; ++line) {
-        const QTextLayout& layout = layout_.layout(line);
+    RowPos at{top_.line, top_.piece, 0};
+    RowPos last = at;
+    while (y < height) {
+        const QTextLayout& layout = layout_.layout(at.line, at.piece);
+        const std::size_t pieces = layout_.pieceCount(at.line);
+        const TextPos start{at.line, at.piece, 0};
+        const TextPos end{at.line, at.piece, layout.text().size()};
         QList<QTextLayout::FormatRange> selections;
-        const bool inSelection = hasSelection() && line >= from.line && line <= to.line;
-        if (inSelection) {
-            const qsizetype start = line == from.line ? from.offset : 0;
-            const qsizetype end = line == to.line ? to.offset : layout.text().size();
-            if (end > start) {
-                selections.append(
-                    {static_cast<int>(start), static_cast<int>(end - start), selected});
-            }
+        // Whether the selection goes on past the end of this piece.
+        const bool selectedPast = hasSelection() && from <= end && to > end;
+        if (hasSelection() && from < end && to > start) {
+            const qsizetype first = std::max(from, start).offset;
+            const qsizetype stop = std::min(to, end).offset;
+            selections.append({static_cast<int>(first), static_cast<int>(stop - first), selected});
         }
         layout.draw(&painter, QPointF(kMargin, y), selections, textArea);
-        const QTextLine last = layout.lineAt(layout.lineCount() - 1);
-        if (inSelection && line < to.line) {
+        const QTextLine lastRow = layout.lineAt(layout.lineCount() - 1);
+        if (selectedPast && at.piece + 1 == pieces) {
             // A selected line break shows as a blank, as in Qt's own text boxes.
-            painter.fillRect(
-                QRectF(kMargin + last.naturalTextWidth(), y + last.y(), breakWidth, rowHeight),
-                selected.background());
+            painter.fillRect(QRectF(kMargin + lastRow.naturalTextWidth(), y + lastRow.y(),
+                                    breakWidth, rowHeight),
+                             selected.background());
         }
         y += layout.lineCount() * rowHeight;
+        last = at;
+        if (at.piece + 1 < pieces) {
+            ++at.piece;
+        } else if (at.line + 1 < count) {
+            at = {at.line + 1, 0, 0};
+        } else {
+            break;
+        }
     }
-    layout_.trim(top_.line, line);
+    layout_.trim(top_, last);
 }
 
 void LogView::resizeEvent(QResizeEvent* event) {
@@ -270,7 +295,7 @@ void LogView::mouseDoubleClickEvent(QMouseEvent* event) {
         return;
     }
     const TextPos at = positionAt(event->position().toPoint());
-    const QString text = layout_.text(at.line);
+    const QString text = layout_.text(at.line, at.piece);
     const auto inWord = [&](qsizetype i) { return text.at(i).isLetterOrNumber(); };
     qsizetype start = at.offset;
     qsizetype end = at.offset;
@@ -280,8 +305,8 @@ void LogView::mouseDoubleClickEvent(QMouseEvent* event) {
     while (end < text.size() && inWord(end)) {
         ++end;
     }
-    anchor_ = {at.line, start};
-    cursor_ = {at.line, end};
+    anchor_ = {at.line, at.piece, start};
+    cursor_ = {at.line, at.piece, end};
     dragging_ = false;
     viewport()->update();
 }

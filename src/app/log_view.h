@@ -13,8 +13,9 @@ namespace lw {
 
 // The read-only log view: shows the lines it is given, wrapped at its right edge, without
 // scroll bars. It keeps no copy of the lines and lays out only the rows on screen, so a million
-// lines show as fast as ten. The wheel and the keys scroll it; the mouse selects text, Ctrl+A
-// selects all and Ctrl+C copies.
+// lines show as fast as ten, and a line of many megabytes as fast as a short one (it is wrapped
+// in pieces of a few kilobytes, see LogLayout). The wheel and the keys scroll it; the mouse
+// selects text, Ctrl+A selects all and Ctrl+C copies.
 class LogView : public QAbstractScrollArea {
     Q_OBJECT
 
@@ -51,9 +52,11 @@ class LogView : public QAbstractScrollArea {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
-    // A place in the text: before character `offset` (UTF-16) of line `line`.
+    // A place in the text: before character `offset` (UTF-16) of piece `piece` of line `line`.
+    // The end of a piece that another follows is written as the start of that one.
     struct TextPos {
         std::size_t line = 0;
+        std::size_t piece = 0;
         qsizetype offset = 0;
         auto operator<=>(const TextPos&) const = default;
     };
@@ -65,6 +68,8 @@ class LogView : public QAbstractScrollArea {
     void scrollRows(long long rows);
     void scrollTo(RowPos top);
     TextPos positionAt(QPoint point);
+    // The place in the lines' bytes that a text place stands for.
+    LinePlace linePlace(const TextPos& pos) const;
     void extendSelection(QPoint point);
 
     LogLayout layout_;

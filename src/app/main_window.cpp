@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include <utility>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -16,6 +18,7 @@
 #include <QSignalBlocker>
 
 #include "app/anchored_layout.h"
+#include "app/log_loader.h"
 #include "app/log_view.h"
 #include "app/qt_text.h"
 #include "app/single_line_validator.h"
@@ -84,7 +87,11 @@ void TForm1::connectGuarded(Sender* sender, Signal signal, void (TForm1::*handle
 
 TForm1::TForm1(DialogService& dialogs, const QString& exeFolder, const FileSystem& fs,
                QWidget* parent)
-    : QMainWindow(parent), dialogs_(dialogs), fs_(fs), exeFolder_(exeFolder) {
+    : QMainWindow(parent),
+      dialogs_(dialogs),
+      fs_(fs),
+      exeFolder_(exeFolder),
+      loader_(std::make_unique<LogLoader>(fs)) {
     Form1 = this;
     separator_ = groupSeparatorOfLocale();
     setObjectName(QStringLiteral("Form1"));
@@ -98,6 +105,8 @@ TForm1::TForm1(DialogService& dialogs, const QString& exeFolder, const FileSyste
 }
 
 TForm1::~TForm1() {
+    // A log being read is dropped before the window goes; its thread touches nothing of it.
+    loader_.reset();
     // Controls still send signals while they go (a spin box hidden with a text being typed
     // takes its value), when the window is no TForm1 any more.
     for (const QMetaObject::Connection& connection : handlerConnections_) {
@@ -359,8 +368,13 @@ void TForm1::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    // A write that failed keeps the window open, so what was given in this run is not lost.
-    event->setAccepted(saveGuarded());
+    // A write that failed keeps the window open, so what was given in this run is not lost,
+    // the log being read included.
+    const bool saved = saveGuarded();
+    if (saved) {
+        cancelLoad();
+    }
+    event->setAccepted(saved);
 }
 
 void TForm1::saveAtSessionEnd() {
@@ -397,6 +411,9 @@ void TForm1::AnarchyOnlineVerzeichnis1Click() {
         }
         return;
     }
+    // A click whose logs are still being read ends first, with the game folder it was made
+    // in, as it would have before the menu could be opened.
+    loader_->finish();
     AODir = *dir;
     Getnewchars();
     ShowChars(ListChars, Characters);
@@ -490,12 +507,43 @@ void TForm1::btnCharnameClick() {
 }
 
 // Shop log view.
+bool TForm1::loading() const {
+    return loader_->running();
+}
+
 void TForm1::showLines(LogLines lines) {
-    logLines_ = std::move(lines);
+    LogLines shown = std::exchange(logLines_, std::move(lines));
     MemoPlayershoplog->setLines(logLines_);
+    loader_->release(std::move(shown));
+}
+
+void TForm1::cancelLoad() {
+    if (loader_->running()) {
+        loader_->cancel();
+        btnCharname->setEnabled(nameEditorShown());
+    }
+}
+
+void TForm1::loadLines(std::vector<std::string> paths, std::function<void()> then) {
+    loader_->start(std::move(paths), [this, then = std::move(then)](LogLoader::Result result) {
+        // The name editor may have been left from the entry before; it renames nothing while
+        // SelIndex names an entry whose lines are still being read.
+        btnCharname->setEnabled(nameEditorShown());
+        guarded([&] {
+            if (result.error) {
+                std::rethrow_exception(result.error);
+            }
+            showLines(std::move(result.lines));
+            then();
+        });
+    });
+    if (loader_->running()) {
+        btnCharname->setEnabled(false);
+    }
 }
 
 void TForm1::ListCharsClick() {
+    cancelLoad();  // the newest click wins
     showLines(LogLines{});
     for (int i = 0; i < ListChars->count(); ++i) {
         if (ListChars->item(i)->isSelected()) {
@@ -508,25 +556,26 @@ void TForm1::ListCharsClick() {
     const std::string entry = entryText(SelIndex);
     if (entry == kAll) {
         hideNameEditor();
-        showLines(loadAllShopLogs(fs_, AODir));
-        SetMoney(GetMoney(logLines_));
+        std::vector<std::string> paths;
+        FindFiles(shopLogSearchPath(AODir), paths, fs_);
+        loadLines(std::move(paths), [this] { SetMoney(GetMoney(logLines_)); });
         return;
     }
     const TCharacter& character = Characters[static_cast<std::size_t>(SelIndex)];
-    const std::string path = shopLogPath(AODir, character);
+    std::string path = shopLogPath(AODir, character);
     if (!shopLogExists(fs_, path)) {
         LogLines message;
         // The view takes appended lines as UTF-8; a name kept as Windows-1252 bytes is converted.
         message.append(asUtf8(nothingSoldLine(entry)));
         showLines(std::move(message));
         SetMoney(0);
-    } else {
-        LogLines lines;
-        loadShopLog(fs_, path, lines);
-        showLines(std::move(lines));
-        SetMoney(GetMoney(logLines_));
+        applyNameEditorRule(entry);
+        return;
     }
-    applyNameEditorRule(entry);
+    loadLines({std::move(path)}, [this, entry] {
+        SetMoney(GetMoney(logLines_));
+        applyNameEditorRule(entry);
+    });
 }
 
 // Earnings.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,7 @@ class QPushButton;
 namespace lw {
 
 class AnchoredLayout;
+class LogLoader;
 class LogView;
 class TSpinEdit;
 
@@ -98,6 +100,13 @@ class TForm1 : public QMainWindow {
     // The lines the log view shows, as they were put into it; the sums read these.
     const LogLines& logLines() const { return logLines_; }
 
+    // What reads the shop logs of a click; while a big log is read, the view stays empty and
+    // the window goes on handling events.
+    LogLoader& logLoader() { return *loader_; }
+
+    // Whether a click's shop logs are still being read.
+    bool loading() const;
+
     // The text of list entry `index`, as the program keeps it (the bytes of the name or folder).
     std::string entryText(int index) const;
 
@@ -135,6 +144,12 @@ class TForm1 : public QMainWindow {
     void showNameEditor();
     void hideNameEditor();
     void showLines(LogLines lines);
+    // Reads the shop logs at `paths` into the view, then runs `then` (the amounts and what
+    // follows them), both as a handler: at once for small logs, after the event loop has run
+    // meanwhile for big ones.
+    void loadLines(std::vector<std::string> paths, std::function<void()> then);
+    // Drops the shop logs being read, whose lines then never show.
+    void cancelLoad();
     void setEntryText(int index, const std::string& text);
 
     DialogService& dialogs_;
@@ -142,6 +157,7 @@ class TForm1 : public QMainWindow {
     QString exeFolder_;
     AnchoredLayout* layout_ = nullptr;
     std::vector<QMetaObject::Connection> handlerConnections_;
+    std::unique_ptr<LogLoader> loader_;
     LogLines logLines_;
     std::string separator_;
     bool scanning_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "core/text_encoding.h"
 
@@ -11,6 +12,12 @@ namespace {
 
 constexpr char kOpenTag[] = "<div indent=wrapped>";
 constexpr char kCloseTag[] = "</div>";
+
+// A line is marked when it is this many lines, or bytes, after the last marked line.
+constexpr std::size_t kMarkLines = 64;
+constexpr std::size_t kMarkBytes = 4096;
+// How often, in lines, a file being appended looks whether it is to stop.
+constexpr unsigned kStopCheckLines = 4096;
 
 // The first `c` in [first, last), or last. Short stretches, such as the tail after a closing
 // tag, are cheaper to walk than a call to memchr.
@@ -27,6 +34,14 @@ bool startsWith(const char* first, const char* last, const char (&tag)[N]) {
     return static_cast<std::size_t>(last - first) >= N - 1 && std::memcmp(first, tag, N - 1) == 0;
 }
 
+// Moves [in, in + n) down to `out` (out <= in), when it is not there already.
+char* moveDown(char* out, const char* in, std::size_t n) {
+    if (out != in) {
+        std::memmove(out, in, n);
+    }
+    return out + n;
+}
+
 // Cuts every "</div>" out of [first, last) in one pass from left to right, moving the kept bytes
 // down; returns the new end.
 char* cutCloseTags(char* first, char* last) {
@@ -34,8 +49,7 @@ char* cutCloseTags(char* first, char* last) {
     const char* in = first;
     for (;;) {
         const char* const lt = findByte(in, last, '<');
-        std::memmove(out, in, static_cast<std::size_t>(lt - in));
-        out += lt - in;
+        out = moveDown(out, in, static_cast<std::size_t>(lt - in));
         in = lt;
         if (in == last) {
             return out;
@@ -48,17 +62,18 @@ char* cutCloseTags(char* first, char* last) {
     }
 }
 
-// Writes the cleaned `line` to `out`, a buffer apart from the line with room for all of it;
-// returns the end of what it wrote. The opening tags are cut while copying, the closing tags
-// then from what was written, from its first '<' on, since only there can one be.
+// Writes the cleaned `line` to `out` and returns the end of what it wrote. `out` lies either
+// apart from the line, with room for all of it, or at or before the line's first byte, so that
+// a line is cleaned where it lies: each byte is written no later than it has been read. The
+// opening tags are cut while copying, the closing tags then from what was written, from its
+// first '<' on, since only there can one be.
 char* writeCleanLine(char* out, std::string_view line) {
     const char* in = line.data();
     const char* const end = in + line.size();
     char* firstLt = nullptr;
     for (;;) {
         const char* const lt = findByte(in, end, '<');
-        std::memcpy(out, in, static_cast<std::size_t>(lt - in));
-        out += lt - in;
+        out = moveDown(out, in, static_cast<std::size_t>(lt - in));
         in = lt;
         if (in == end) {
             break;
@@ -77,6 +92,46 @@ char* writeCleanLine(char* out, std::string_view line) {
 
 }  // namespace
 
+LineSplitter::LineSplitter(std::string_view bytes)
+    : text_(bytes.substr(0, bytes.find('\0'))), cr_(text_.find('\r')), lf_(text_.find('\n')) {}
+
+std::optional<std::string_view> LineSplitter::next() {
+    if (start_ >= text_.size()) {
+        return std::nullopt;
+    }
+    // The next CR and the next LF are each looked for only once they lie behind the line
+    // start, so each kind of byte is searched once over the text (memchr), not byte by byte.
+    if (cr_ < start_) {
+        cr_ = text_.find('\r', start_);
+    }
+    if (lf_ < start_) {
+        lf_ = text_.find('\n', start_);
+    }
+    const std::size_t end = std::min(cr_, lf_);
+    if (end == std::string_view::npos) {
+        const std::string_view line = text_.substr(start_);
+        start_ = text_.size();
+        return line;
+    }
+    const std::string_view line = text_.substr(start_, end - start_);
+    start_ = end + ((end == cr_ && end + 1 == lf_) ? 2 : 1);
+    return line;
+}
+
+std::size_t LineSplitter::skipEmptyLines() {
+    std::size_t count = 0;
+    for (const std::size_t n = text_.size(); start_ < n; ++count) {
+        if (text_[start_] == '\n') {
+            ++start_;
+        } else if (text_[start_] == '\r') {
+            start_ += start_ + 1 < n && text_[start_ + 1] == '\n' ? 2 : 1;
+        } else {
+            break;
+        }
+    }
+    return count;
+}
+
 std::vector<std::string_view> splitLines(std::string_view bytes) {
     std::vector<std::string_view> lines;
     forEachLogLine(bytes, [&](std::string_view line) { lines.push_back(line); });
@@ -89,80 +144,176 @@ std::string cleanLine(std::string_view line) {
     return out;
 }
 
+std::size_t LogLines::bufferOf(std::size_t line) const noexcept {
+    const auto after =
+        std::upper_bound(buffers_.begin(), buffers_.end(), line,
+                         [](std::size_t l, const Buffer& buffer) { return l < buffer.firstLine; });
+    return static_cast<std::size_t>(std::prev(after) - buffers_.begin());
+}
+
+std::size_t LogLines::lineCountOf(std::size_t buffer) const noexcept {
+    const std::size_t end =
+        buffer + 1 < buffers_.size() ? buffers_[buffer + 1].firstLine : lineCount_;
+    return end - buffers_[buffer].firstLine;
+}
+
+std::size_t LogLines::markEnd(std::size_t buffer) const noexcept {
+    return buffer + 1 < buffers_.size() ? buffers_[buffer + 1].firstMark : marks_.size();
+}
+
+LogLines::Span LogLines::locate(std::size_t line) const noexcept {
+    const std::size_t b = bufferOf(line);
+    const Buffer& buffer = buffers_[b];
+    const auto marksEnd = marks_.begin() + static_cast<std::ptrdiff_t>(markEnd(b));
+    const auto after =
+        std::upper_bound(marks_.begin() + static_cast<std::ptrdiff_t>(buffer.firstMark), marksEnd,
+                         line, [](std::size_t l, const Mark& mark) { return l < mark.line; });
+    const Mark& mark = *std::prev(after);
+    const std::string_view text = buffer.text;
+    // Every line between a mark and the next starts within kMarkBytes of the mark, so these
+    // scans stay short; only the last line before a mark can be long, and its end is known.
+    std::size_t start = mark.offset;
+    for (std::size_t n = line - mark.line; n > 0; --n) {
+        start = text.find('\n', start) + 1;
+    }
+    std::size_t end = 0;
+    if (line + 1 == buffer.firstLine + lineCountOf(b)) {
+        end = text.size();
+    } else if (after != marksEnd && after->line == line + 1) {
+        end = after->offset - 1;
+    } else {
+        end = text.find('\n', start);
+    }
+    return {b, start, end};
+}
+
 std::string_view LogLines::operator[](std::size_t i) const noexcept {
-    const std::size_t start = i == 0 ? 0 : ends_[i - 1] + 1;
-    return joined().substr(start, ends_[i] - start);
+    const Span span = locate(i);
+    return std::string_view(buffers_[span.buffer].text).substr(span.start, span.end - span.start);
 }
 
 bool LogLines::isUtf8(std::size_t i) const noexcept {
-    // The last run that starts at or before line i is the only one that can hold it.
-    const auto after =
-        std::upper_bound(latin1Runs_.begin(), latin1Runs_.end(), i,
-                         [](std::size_t line, const std::pair<std::size_t, std::size_t>& run) {
-                             return line < run.first;
-                         });
-    return after == latin1Runs_.begin() || i >= std::prev(after)->second;
+    return buffers_[bufferOf(i)].utf8;
+}
+
+std::size_t LogLines::heldBytes() const noexcept {
+    std::size_t bytes = marks_.capacity() * sizeof(Mark) + buffers_.capacity() * sizeof(Buffer);
+    for (const Buffer& buffer : buffers_) {
+        bytes += buffer.text.capacity();
+    }
+    return bytes;
+}
+
+void LogLines::noteLine(std::size_t line, std::size_t offset) {
+    const Buffer& buffer = buffers_.back();
+    if (line == buffer.firstLine || line - marks_.back().line >= kMarkLines ||
+        offset - marks_.back().offset >= kMarkBytes) {
+        marks_.push_back({line, offset});
+    }
 }
 
 void LogLines::append(std::string_view line) {
-    if (!ends_.empty()) {
-        bytes_.push_back('\n');
+    const bool newBuffer = buffers_.empty() || !buffers_.back().appended;
+    if (newBuffer) {
+        buffers_.push_back({{}, lineCount_, marks_.size(), true, true});
     }
-    bytes_.insert(bytes_.end(), line.begin(), line.end());
-    ends_.push_back(bytes_.size());
-}
-
-void LogLines::appendFile(std::string_view fileBytes) {
-    const std::string_view text = fileBytes.substr(0, fileBytes.find('\0'));
-    if (text.empty()) {
-        return;
-    }
-    const std::size_t firstLine = ends_.size();
-    const std::size_t start = bytes_.size();
-    // A cleaned line is never longer than the raw one and each break is at least one byte, so
-    // the cleaned file fits in its raw size and one break before it. At least doubling keeps
-    // many files appended one by one from copying all again each time.
-    const std::size_t needed = start + 1 + text.size();
-    if (needed > bytes_.capacity()) {
-        bytes_.reserve(std::max(needed, 2 * bytes_.capacity()));
-    }
-    bytes_.resize(needed);  // left uninitialized: cleaning overwrites what it keeps
-    char* const data = bytes_.data();
-    char* out = data + start;
+    std::string& text = buffers_.back().text;
+    const std::size_t oldSize = text.size();
+    const std::size_t offset = newBuffer ? 0 : oldSize + 1;
     try {
-        forEachLogLine(text, [&](std::string_view line) {
-            if (!ends_.empty()) {
-                *out++ = '\n';
-            }
-            out = writeCleanLine(out, line);
-            ends_.push_back(static_cast<std::size_t>(out - data));
-        });
+        text.reserve(offset + line.size());  // grows geometrically, so appends stay cheap
+        noteLine(lineCount_, offset);
     } catch (...) {
-        // Out of memory for the line ends: drop the whole file, keep the lines from before.
-        ends_.resize(firstLine);
-        bytes_.resize(start);
+        if (newBuffer) {
+            buffers_.pop_back();
+        }
         throw;
     }
-    bytes_.resize(static_cast<std::size_t>(out - data));
-    if (isValidUtf8(text)) {
-        return;
+    if (!newBuffer) {
+        text += '\n';
     }
-    if (!latin1Runs_.empty() && latin1Runs_.back().second == firstLine) {
-        latin1Runs_.back().second = ends_.size();
-    } else {
-        latin1Runs_.emplace_back(firstLine, ends_.size());
-    }
+    text += line;
+    credits_.add(line);
+    ++lineCount_;
 }
 
-void LogLines::reserve(std::size_t bytes, std::size_t lines) {
-    bytes_.reserve(bytes_.size() + bytes);
-    ends_.reserve(ends_.size() + lines);
+bool LogLines::appendFile(std::string fileBytes, std::stop_token stop) {
+    if (const std::size_t nul = fileBytes.find('\0'); nul != std::string::npos) {
+        fileBytes.resize(nul);  // what follows a NUL is not read
+    }
+    if (fileBytes.empty()) {
+        return true;
+    }
+    const bool utf8 = isValidUtf8(fileBytes);
+    const std::size_t firstMark = marks_.size();
+    buffers_.push_back({std::move(fileBytes), lineCount_, firstMark, utf8, false});
+    Buffer& buffer = buffers_.back();
+    const auto dropFile = [&] {
+        marks_.resize(firstMark);
+        buffers_.pop_back();
+    };
+    char* const data = buffer.text.data();
+    char* out = data;
+    std::size_t line = lineCount_;
+    CreditSum credits;
+    unsigned stopCheck = kStopCheckLines;
+    const auto toStop = [&] {
+        if (--stopCheck != 0) {
+            return false;
+        }
+        stopCheck = kStopCheckLines;
+        return stop.stop_requested();
+    };
+    try {
+        // Each cleaned line is written over the raw bytes it came from, which the splitter has
+        // read already; the bytes after it are still raw.
+        LineSplitter lines(buffer.text);
+        for (;;) {
+            // Empty lines need no cleaning and hold no credits.
+            for (std::size_t empty = lines.skipEmptyLines(); empty > 0; --empty) {
+                if (line != buffer.firstLine) {
+                    *out++ = '\n';
+                }
+                noteLine(line, static_cast<std::size_t>(out - data));
+                ++line;
+                if (toStop()) {
+                    dropFile();
+                    return false;
+                }
+            }
+            const auto raw = lines.next();
+            if (!raw) {
+                break;
+            }
+            if (line != buffer.firstLine) {
+                *out++ = '\n';
+            }
+            char* const start = out;
+            out = writeCleanLine(out, *raw);
+            noteLine(line, static_cast<std::size_t>(start - data));
+            credits.add(std::string_view(start, static_cast<std::size_t>(out - start)));
+            ++line;
+            if (toStop()) {
+                dropFile();
+                return false;
+            }
+        }
+    } catch (...) {
+        dropFile();
+        throw;
+    }
+    buffer.text.resize(static_cast<std::size_t>(out - data));
+    lineCount_ = line;
+    credits_.add(credits);
+    return true;
 }
 
 void LogLines::clear() noexcept {
-    bytes_.clear();
-    ends_.clear();
-    latin1Runs_.clear();
+    // Swapped with empty ones, so that the memory goes back as well.
+    std::vector<Buffer>().swap(buffers_);
+    std::vector<Mark, BigBufferAllocator<Mark>>().swap(marks_);
+    lineCount_ = 0;
+    credits_ = CreditSum();
 }
 
 }  // namespace lw

@@ -1,92 +1,155 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "core/big_buffer.h"
+#include "core/credits.h"
 
 namespace lw {
 
-// Calls fn(line) for each line of a file's bytes, in order: a line ends at CR LF, at CR alone
-// or at LF alone (LF CR is two breaks); a NUL byte ends the text; a last line without a break
-// counts, a break at the very end adds no empty line, and empty bytes have no lines.
-template <class Fn>
-void forEachLogLine(std::string_view bytes, Fn&& fn);
+// Walks the lines of a file's bytes, in order: a line ends at CR LF, at CR alone or at LF alone
+// (LF CR is two breaks); a NUL byte ends the text; a last line without a break counts, a break
+// at the very end adds no empty line, and empty bytes have no lines. The bytes must stay alive
+// and, up to the end of the line last given, unchanged.
+class LineSplitter {
+  public:
+    explicit LineSplitter(std::string_view bytes);
 
-// The lines of a file's bytes, split as forEachLogLine does.
+    // The next line, or nullopt after the last.
+    std::optional<std::string_view> next();
+
+    // Passes over the empty lines that come next and returns how many there were: a file of
+    // nothing but line breaks is read without a call per line.
+    std::size_t skipEmptyLines();
+
+  private:
+    std::string_view text_;
+    std::size_t start_ = 0;
+    std::size_t cr_;
+    std::size_t lf_;
+};
+
+// Calls fn(line) for each line of a file's bytes, split as LineSplitter splits them.
+template <class Fn>
+void forEachLogLine(std::string_view bytes, Fn&& fn) {
+    LineSplitter lines(bytes);
+    while (const auto line = lines.next()) {
+        fn(*line);
+    }
+}
+
+// The lines of a file's bytes, split as LineSplitter splits them.
 std::vector<std::string_view> splitLines(std::string_view bytes);
 
 // A shop log line with every "<div indent=wrapped>" cut out, then every "</div>": each removal
 // is one exact, case-sensitive pass from left to right over the line as it stood before it.
 std::string cleanLine(std::string_view line);
 
-// The lines of the log view, held once: their bytes joined by "\n" (no line holds CR, LF or
-// NUL) and where each line ends, with the encoding of the file each came from. This is what
-// the view shows and what the sums read.
+// A place in the lines: before byte `offset` of line `line`.
+struct LinePlace {
+    std::size_t line = 0;
+    std::size_t offset = 0;
+};
+
+// The lines of the log view, held once: each file's bytes are cleaned where they were read and
+// kept, its lines joined by "\n" (no line holds CR, LF or NUL), with the encoding of the file.
+// An index marks where every 64th line starts, and every line that starts 4 KiB or more after
+// the last mark, so that it costs at most a quarter byte per line however short the lines are,
+// and finding any line costs a binary search and a scan of at most 4 KiB, however long they
+// are. The credits of the lines are summed as they are added. This is what the view shows and
+// what the sums read.
 class LogLines {
   public:
-    std::size_t size() const noexcept { return ends_.size(); }
-    bool empty() const noexcept { return ends_.empty(); }
+    LogLines() = default;
+    LogLines(LogLines&&) noexcept = default;
+    LogLines& operator=(LogLines&&) noexcept = default;
+    // A log can hold gigabytes: it moves, it is not copied by accident.
+    LogLines(const LogLines&) = delete;
+    LogLines& operator=(const LogLines&) = delete;
+
+    std::size_t size() const noexcept { return lineCount_; }
+    bool empty() const noexcept { return lineCount_ == 0; }
 
     // Line i, 0 <= i < size().
     std::string_view operator[](std::size_t i) const noexcept;
 
-    // All lines joined by "\n", without a final break.
-    std::string_view joined() const noexcept { return {bytes_.data(), bytes_.size()}; }
-
     // Whether line i came from text that is valid UTF-8 (else it is shown as Windows-1252).
     bool isUtf8(std::size_t i) const noexcept;
+
+    // The memory the lines hold, text and index, in bytes.
+    std::size_t heldBytes() const noexcept;
+
+    // The sum of the credit values of all lines, kept as they were added.
+    const CreditSum& credits() const noexcept { return credits_; }
+
+    // Calls fn(text, utf8) for the text from `from` up to `to` (from before to, each within its
+    // line), the lines joined by "\n", in one or more stretches in order, each of one encoding.
+    // The caller joins consecutive stretches with "\n".
+    template <class Fn>
+    void forEachStretch(LinePlace from, LinePlace to, Fn&& fn) const;
 
     // Appends one line as it is (it must hold no CR, LF or NUL), taken as UTF-8 text.
     void append(std::string_view line);
 
     // Splits a file's bytes into lines, cleans each and appends them in file order; the lines
-    // keep whether the file's bytes (up to a NUL) were valid UTF-8. The cleaned text is
-    // written straight from fileBytes into the lines' buffer.
-    void appendFile(std::string_view fileBytes);
-
-    // Makes room for `bytes` more bytes of text and `lines` more lines, so that appending
-    // files whose bytes, plus one per file for the break between files, come to no more does
-    // not move what is held. Only an estimate: more is appended correctly, just slower.
-    void reserve(std::size_t bytes, std::size_t lines);
+    // keep whether the file's bytes (up to a NUL) were valid UTF-8. The bytes are cleaned where
+    // they are and kept as the lines' text, so a file costs no more than its bytes. It looks
+    // every few thousand lines whether `stop` is requested; then it drops the file's lines
+    // again and returns false. Throws std::bad_alloc, with the lines as they were, when memory
+    // runs out.
+    bool appendFile(std::string fileBytes, std::stop_token stop = {});
 
     void clear() noexcept;
 
   private:
-    std::vector<char, BigBufferAllocator<char>> bytes_;
-    std::vector<std::size_t, BigBufferAllocator<std::size_t>> ends_;
-    // First line of each stretch of lines from non-UTF-8 text, and the line after its last.
-    std::vector<std::pair<std::size_t, std::size_t>> latin1Runs_;
+    // One file's cleaned text, or lines appended one by one: its lines joined by "\n".
+    struct Buffer {
+        std::string text;
+        std::size_t firstLine = 0;
+        std::size_t firstMark = 0;  // the mark of its first line
+        bool utf8 = true;
+        bool appended = false;  // made by append, which may add to it
+    };
+    // Where a marked line starts in its buffer.
+    struct Mark {
+        std::size_t line;
+        std::size_t offset;
+    };
+    // Where a line lies: its buffer and its bytes in the buffer's text.
+    struct Span {
+        std::size_t buffer;
+        std::size_t start;
+        std::size_t end;
+    };
+
+    Span locate(std::size_t line) const noexcept;
+    std::size_t bufferOf(std::size_t line) const noexcept;
+    std::size_t lineCountOf(std::size_t buffer) const noexcept;
+    std::size_t markEnd(std::size_t buffer) const noexcept;
+    // Notes that line `line` starts at `offset` of the last buffer.
+    void noteLine(std::size_t line, std::size_t offset);
+
+    std::vector<Buffer> buffers_;
+    std::vector<Mark, BigBufferAllocator<Mark>> marks_;
+    std::size_t lineCount_ = 0;
+    CreditSum credits_;
 };
 
 template <class Fn>
-void forEachLogLine(std::string_view bytes, Fn&& fn) {
-    if (const auto nul = bytes.find('\0'); nul != std::string_view::npos) {
-        bytes = bytes.substr(0, nul);
-    }
-    // The next CR and the next LF are each looked for only once they lie behind the line
-    // start, so each kind of byte is searched once over the text (memchr), not byte by byte.
-    const std::size_t n = bytes.size();
-    std::size_t cr = bytes.find('\r');
-    std::size_t lf = bytes.find('\n');
-    std::size_t start = 0;
-    while (start < n) {
-        if (cr < start) {
-            cr = bytes.find('\r', start);
-        }
-        if (lf < start) {
-            lf = bytes.find('\n', start);
-        }
-        const std::size_t end = cr < lf ? cr : lf;
-        if (end == std::string_view::npos) {
-            fn(bytes.substr(start));
-            return;
-        }
-        fn(bytes.substr(start, end - start));
-        start = end + ((end == cr && end + 1 == lf) ? 2 : 1);
+void LogLines::forEachStretch(LinePlace from, LinePlace to, Fn&& fn) const {
+    const Span first = locate(from.line);
+    const Span last = locate(to.line);
+    for (std::size_t b = first.buffer; b <= last.buffer; ++b) {
+        const std::string_view text = buffers_[b].text;
+        const std::size_t start = b == first.buffer ? first.start + from.offset : 0;
+        const std::size_t end = b == last.buffer ? last.start + to.offset : text.size();
+        fn(text.substr(start, end - start), buffers_[b].utf8);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,8 +23,10 @@ void loadShopLog(const FileSystem& fs, std::string_view path, LogLines& lines);
 
 // Reads the shop logs at the paths, in that order, and returns their cleaned lines, one file
 // after the other. Throws Error "Cannot open file ..." at the first file that cannot be read;
-// nothing is returned then.
-LogLines loadShopLogs(const FileSystem& fs, const std::vector<std::string>& paths);
+// nothing is returned then. When `stop` is requested it ends early, with some of the lines;
+// the one who asked it to stop has no use for them.
+LogLines loadShopLogs(const FileSystem& fs, const std::vector<std::string>& paths,
+                      std::stop_token stop = {});
 
 // Reads every shop log below aoDir + "Prefs\" in search order and returns their cleaned lines,
 // one file after the other. Throws Error "Cannot open file ..." at the first file that cannot

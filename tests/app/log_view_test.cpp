@@ -236,7 +236,7 @@ TEST_F(LogViewTest, DoubleClickSelectsAWord) {
 TEST_F(LogViewTest, CtrlASelectsAllWithEmptyLinesAndBothEncodings) {
     lines.append("Grüße");
     lines.append("");
-    lines.appendFile(std::string_view("Kauf f\xFCr 5\r\n"));  // Windows-1252: ü is one byte
+    lines.appendFile("Kauf f\xFCr 5\r\n");  // Windows-1252: ü is one byte
     view.setLines(lines);
     view.show();
     EXPECT_EQ(view.toPlainText(), QString::fromUtf8("Grüße\n\nKauf für 5"));
@@ -266,10 +266,73 @@ TEST_F(LogViewTest, NewLinesStartAtTheTopWithNothingSelected) {
     EXPECT_EQ(view.topLine(), 0);
 }
 
+// A line of many pieces shows as rows of its own, is copied whole, and a selection over many
+// rows, across the pieces, gives exactly the text between its ends, in UTF-8 and in
+// Windows-1252 with characters of every width.
+TEST_F(LogViewTest, LongLineSelectsAcrossItsPiecesExactly) {
+    struct Case {
+        const char* name;
+        const char* unit;  // words follow it, numbered, so that every stretch of text is unique
+        bool utf8;
+    };
+    const Case cases[] = {
+        {"ASCII", "sale ", true},
+        {"UTF-8 of every width", "K\xC3\xA4se \xE2\x82\xAC\xF0\x9D\x84\x9E ", true},
+        {"Windows-1252", "K\xE4se \x80 ", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string line;
+        for (int i = 0; line.size() < 60'000; ++i) {
+            line += c.unit + std::to_string(i) + ' ';
+        }
+        lines.clear();
+        lines.appendFile(line + "\r\n" + "next 1\r\n");
+        ASSERT_EQ(lines.isUtf8(0), c.utf8);
+        view.resize(300, 200);
+        view.setLines(lines);
+        view.show();
+        const QString text = view.toPlainText().section(QLatin1Char('\n'), 0, 0);
+
+        // From the top row to a row many pages below, with Shift and a click.
+        press(rowPoint(0, 0));
+        release(rowPoint(0, 0));
+        for (int page = 0; page < 40; ++page) {
+            key(Qt::Key_PageDown);
+        }
+        ASSERT_EQ(view.topLine(), 0);
+        const QPoint below = rowPoint(3, 100);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ShiftModifier, below);
+        const QString selected = view.selectedText();
+        EXPECT_GT(selected.size(), 8000);  // more than a piece
+        EXPECT_TRUE(text.startsWith(selected));
+
+        // From a row within the line to one further down: a stretch from its middle.
+        press(rowPoint(1, 50));
+        release(rowPoint(1, 50));
+        for (int page = 0; page < 20; ++page) {
+            key(Qt::Key_PageDown);
+        }
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ShiftModifier, rowPoint(2, 10));
+        const QString middle = view.selectedText();
+        EXPECT_GT(middle.size(), 4000);
+        const qsizetype at = text.indexOf(middle);
+        EXPECT_GT(at, 0);
+        EXPECT_EQ(text.indexOf(middle, at + 1), -1);
+
+        view.selectAll();
+        EXPECT_EQ(view.selectedText(), text + "\nnext 1");
+        key(Qt::Key_End, Qt::ControlModifier);
+        EXPECT_EQ(view.topLine(), 0);  // the line's rows fill the last page but one
+    }
+}
+
 TEST_F(LogViewTest, MillionLinesReachTheEndAndCopyWhole) {
     constexpr int kCount = 1'000'000;
+    qsizetype joinedSize = kCount - 1;  // the breaks between the lines
     for (int i = 0; i < kCount; ++i) {
         lines.append("line " + std::to_string(i));
+        joinedSize += static_cast<qsizetype>(lines[i].size());
     }
     view.setLines(lines);
     view.show();
@@ -290,7 +353,7 @@ TEST_F(LogViewTest, MillionLinesReachTheEndAndCopyWhole) {
     view.selectAll();
     view.copy();
     const QString all = QGuiApplication::clipboard()->text();
-    EXPECT_EQ(all.size(), static_cast<qsizetype>(lines.joined().size()));
+    EXPECT_EQ(all.size(), joinedSize);
     EXPECT_TRUE(all.startsWith("line 0\nline 1\n"));
     EXPECT_TRUE(all.endsWith("\nline 999998\nline 999999"));
 }

@@ -1,12 +1,16 @@
 #include "core/log_lines.h"
 
+#include <algorithm>
 #include <iterator>
 #include <random>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "core/error.h"
 
 namespace lw {
 namespace {
@@ -23,12 +27,30 @@ std::vector<std::string> linesOf(const LogLines& lines) {
     return out;
 }
 
+// All lines joined by "\n", as the stretches of the whole text give them.
+std::string joinedOf(const LogLines& lines) {
+    if (lines.empty()) {
+        return {};
+    }
+    const std::size_t last = lines.size() - 1;
+    std::string text;
+    bool first = true;
+    lines.forEachStretch({0, 0}, {last, lines[last].size()}, [&](std::string_view stretch, bool) {
+        if (!first) {
+            text += '\n';
+        }
+        text += stretch;
+        first = false;
+    });
+    return text;
+}
+
 std::vector<std::string> strings(const std::vector<std::string_view>& views) {
     return {views.begin(), views.end()};
 }
 
-// The split rules, checked on splitLines and on both ways of loading a file, which split the
-// text where it lies and must give the same lines.
+// The split rules, checked on splitLines and on loading a file, which splits and cleans the
+// text where it lies.
 TEST(LogLinesTest, SplitsAtEveryKindOfBreak) {
     struct Case {
         const char* name;
@@ -54,13 +76,9 @@ TEST(LogLinesTest, SplitsAtEveryKindOfBreak) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(strings(splitLines(c.bytes)), c.lines);
 
-        LogLines fromView;
-        fromView.appendFile(c.bytes);
-        EXPECT_EQ(linesOf(fromView), c.lines);
-
-        LogLines fromString;
-        fromString.appendFile(std::string(c.bytes));
-        EXPECT_EQ(linesOf(fromString), c.lines);
+        LogLines lines;
+        lines.appendFile(std::string(c.bytes));
+        EXPECT_EQ(linesOf(lines), c.lines);
     }
 }
 
@@ -114,7 +132,7 @@ TEST(LogLinesTest, CleansEachLineOfAFileOnItsOwn) {
     lines.appendFile(file);
     EXPECT_EQ(linesOf(lines), (std::vector<std::string>{"first 100", "second", "", "<div indent=",
                                                         "wrapped>", "</di", "v>last"}));
-    EXPECT_EQ(lines.joined(), "first 100\nsecond\n\n<div indent=\nwrapped>\n</di\nv>last");
+    EXPECT_EQ(joinedOf(lines), "first 100\nsecond\n\n<div indent=\nwrapped>\n</di\nv>last");
 }
 
 // Plain models of the rules, for comparing the in-place cleaning on many mixed texts.
@@ -168,15 +186,14 @@ TEST(LogLinesTest, MixedTextsGiveWhatTheRulesSay) {
             expected.push_back(modelCut(modelCut(line, std::string(kOpen)), "</div>"));
         }
         SCOPED_TRACE(file);
-        LogLines lines;
-        lines.append("before");
-        lines.appendFile(std::string_view(file));
-        LogLines handedOver;
-        handedOver.appendFile(std::string(file));
+        LogLines alone;
+        alone.appendFile(file);
+        EXPECT_EQ(linesOf(alone), expected);
+        LogLines after;
+        after.append("before");
+        after.appendFile(file);
         expected.insert(expected.begin(), "before");
-        EXPECT_EQ(linesOf(lines), expected);
-        expected.erase(expected.begin());
-        EXPECT_EQ(linesOf(handedOver), expected);
+        EXPECT_EQ(linesOf(after), expected);
     }
 }
 
@@ -184,62 +201,24 @@ TEST(LogLinesTest, FilesAndLinesFollowOneAnother) {
     LogLines lines;
     EXPECT_TRUE(lines.empty());
     lines.appendFile(std::string("a\r\n<div indent=wrapped>b</div>\r\n"));
-    lines.appendFile(""sv);  // an empty log adds nothing, not even a break
-    lines.appendFile("c\n\n"sv);
+    lines.appendFile("");  // an empty log adds nothing, not even a break
+    lines.appendFile("c\n\n");
     lines.appendFile(std::string("d"));
     lines.append("");
     lines.append("Der Char X hat nichts verkauft");
     EXPECT_EQ(linesOf(lines), (std::vector<std::string>{"a", "b", "c", "", "d", "",
                                                         "Der Char X hat nichts verkauft"}));
-    EXPECT_EQ(lines.joined(), "a\nb\nc\n\nd\n\nDer Char X hat nichts verkauft");
+    EXPECT_EQ(joinedOf(lines), "a\nb\nc\n\nd\n\nDer Char X hat nichts verkauft");
 
     lines.clear();
     EXPECT_TRUE(lines.empty());
-    EXPECT_EQ(lines.joined(), "");
+    EXPECT_EQ(joinedOf(lines), "");
     lines.append("");
     lines.append("");
     EXPECT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines.joined(), "\n");
-    lines.appendFile("x"sv);
+    EXPECT_EQ(joinedOf(lines), "\n");
+    lines.appendFile("x");
     EXPECT_EQ(linesOf(lines), (std::vector<std::string>{"", "", "x"}));
-}
-
-// Room made ahead from the files' sizes is only a guess: too little, none or too much must give
-// the same lines. The files are big enough for the buffers to come from the huge-page blocks and
-// to move to new ones while they grow.
-TEST(LogLinesTest, ReservedRoomOfAnySizeGivesTheSameLines) {
-    std::string file;
-    std::vector<std::string> expected;
-    for (int i = 0; expected.size() < 120'000; ++i) {
-        const std::string text = "line " + std::to_string(i) + " sold for " + std::to_string(i * 7);
-        file += kOpen;
-        file += text + "</div>\r\n";
-        expected.push_back(text);
-    }
-    const std::vector<std::string> twice = [&] {
-        std::vector<std::string> all = expected;
-        all.insert(all.end(), expected.begin(), expected.end());
-        return all;
-    }();
-    struct Case {
-        const char* name;
-        std::size_t bytes;
-        std::size_t lines;
-    };
-    const Case cases[] = {
-        {"none", 0, 0},
-        {"too little", file.size() / 3, 1000},
-        {"exact for the raw bytes", 2 * file.size() + 2, 2 * expected.size()},
-        {"far too much", 8 * file.size(), 8 * expected.size()},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        LogLines lines;
-        lines.reserve(c.bytes, c.lines);
-        lines.appendFile(file);
-        lines.appendFile(file);
-        EXPECT_EQ(linesOf(lines), twice);
-    }
 }
 
 TEST(LogLinesTest, LinesKeepTheEncodingOfTheirFile) {
@@ -249,9 +228,10 @@ TEST(LogLinesTest, LinesKeepTheEncodingOfTheirFile) {
     lines.appendFile(std::string(latin1));
     lines.appendFile(utf8);
     lines.appendFile(latin1);
-    lines.appendFile(""sv);
+    lines.appendFile("");
     lines.appendFile(latin1);
-    lines.appendFile("ok\0\xFF"sv);  // what follows a NUL is not read, so not judged either
+    lines.appendFile(
+        std::string("ok\0\xFF"sv));  // what follows a NUL is not read, so not judged either
     lines.append("\xC3\xBC");
     const std::vector<bool> expected = {false, false, true,  true, false,
                                         false, false, false, true, true};
@@ -263,6 +243,174 @@ TEST(LogLinesTest, LinesKeepTheEncodingOfTheirFile) {
     lines.clear();
     lines.appendFile(utf8);
     EXPECT_TRUE(lines.isUtf8(0));
+}
+
+// Files shaped so that lines fall just before, on and after the index's marks (every 64th line,
+// and a line 4 KiB or more after the last mark), read back forwards and backwards, alone and
+// after other lines.
+TEST(LogLinesTest, IndexFindsEveryLineAroundItsMarks) {
+    const auto shortLines = [](int n, std::string_view br) {
+        std::string file;
+        for (int i = 0; i < n; ++i) {
+            file += "sale " + std::to_string(i);
+            file += br;
+        }
+        return file;
+    };
+    const auto sized = [](std::initializer_list<std::size_t> sizes) {
+        std::string file;
+        char c = 'a';
+        for (const std::size_t size : sizes) {
+            file += std::string(size, c) + "\r\n";
+            c = c == 'z' ? 'a' : static_cast<char>(c + 1);
+        }
+        return file;
+    };
+    std::string growing;
+    for (std::size_t n = 0; n < 300; ++n) {
+        growing += std::string(n, 'g') + "\n";
+    }
+    struct Case {
+        const char* name;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"63 lines", shortLines(63, "\n")},
+        {"64 lines", shortLines(64, "\r\n")},
+        {"65 lines", shortLines(65, "\r")},
+        {"128 lines", shortLines(128, "\n")},
+        {"129 lines, the last without a break", shortLines(129, "\n") + "last"},
+        {"lines around 4 KiB", sized({4095, 1, 4096, 1, 4097, 1, 4094, 4094, 2})},
+        {"a long line first", sized({100'000, 3, 4, 5})},
+        {"short lines, a long one, short lines",
+         shortLines(40, "\n") + sized({70'000}) + shortLines(100, "\n")},
+        {"long lines only", sized({9000, 9000, 9000})},
+        {"lines growing by a byte", growing},
+        {"CR LF, CR and LF mixed",
+         shortLines(50, "\r\n") + shortLines(50, "\r") + shortLines(50, "\n") + "\n\r\r\n\n"},
+        {"a million breaks only", std::string(1'000'000, '\n')},
+        {"breaks only, CR LF", std::string(20'000, '\r') + std::string(20'000, '\n')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> expected = modelLines(c.file);
+        for (const bool afterOthers : {false, true}) {
+            SCOPED_TRACE(afterOthers ? "after other lines" : "alone");
+            LogLines lines;
+            std::size_t before = 0;
+            if (afterOthers) {
+                lines.append("one");
+                lines.appendFile(shortLines(70, "\n"));
+                before = lines.size();
+            }
+            lines.appendFile(c.file);
+            ASSERT_EQ(lines.size(), before + expected.size());
+            for (std::size_t i = 0; i < expected.size(); ++i) {
+                ASSERT_EQ(lines[before + i], expected[i]) << "line " << i;
+            }
+            for (std::size_t i = expected.size(); i-- > 0;) {
+                ASSERT_EQ(lines[before + i], expected[i]) << "line " << i;
+            }
+            if (afterOthers) {
+                EXPECT_EQ(lines[0], "one");
+                EXPECT_EQ(lines[before - 1], "sale 69");
+            }
+        }
+    }
+}
+
+// Any stretch of the text, from any place of one line to any place of another, whole lines
+// and parts of lines, across files of both encodings and appended lines: the stretches joined
+// by "\n" are the text between the two places, and each tells the encoding of its lines.
+TEST(LogLinesTest, StretchesGiveTheTextBetweenAnyTwoPlaces) {
+    LogLines lines;
+    lines.append("first");
+    lines.append("");
+    lines.appendFile("K\xE4se 5\r\n\r\nBrot");                  // Windows-1252
+    lines.appendFile(std::string(5000, 'u') + "\n\xC3\xBC\n");  // UTF-8
+    lines.append("last 9");
+    const std::vector<bool> utf8 = {true, true, false, false, false, true, true, true};
+    ASSERT_EQ(lines.size(), utf8.size());
+    std::string all;
+    std::vector<std::size_t> starts;  // where each line starts in `all`
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        all += i == 0 ? "" : "\n";
+        starts.push_back(all.size());
+        all += lines[i];
+    }
+    for (std::size_t from = 0; from < lines.size(); ++from) {
+        for (std::size_t to = from; to < lines.size(); ++to) {
+            const std::size_t toSize = lines[to].size();
+            for (const std::size_t fromOffset : {std::size_t{0}, lines[from].size() / 2}) {
+                for (const std::size_t toOffset : {toSize, toSize - toSize / 3}) {
+                    if (from == to && toOffset < fromOffset) {
+                        continue;
+                    }
+                    SCOPED_TRACE(std::to_string(from) + ":" + std::to_string(fromOffset) + " to " +
+                                 std::to_string(to) + ":" + std::to_string(toOffset));
+                    std::string text;
+                    std::size_t line = from;  // the line each stretch starts in
+                    lines.forEachStretch({from, fromOffset}, {to, toOffset},
+                                         [&](std::string_view part, bool isUtf8) {
+                                             text += line == from ? "" : "\n";
+                                             text += part;
+                                             EXPECT_EQ(isUtf8, utf8[line]);
+                                             line += static_cast<std::size_t>(std::count(
+                                                         part.begin(), part.end(), '\n')) +
+                                                     1;
+                                         });
+                    EXPECT_EQ(line, to + 1);
+                    const std::size_t begin = starts[from] + fromOffset;
+                    EXPECT_EQ(text, all.substr(begin, starts[to] + toOffset - begin));
+                }
+            }
+        }
+    }
+}
+
+// The lines keep the sum of their credits as they are added: appended lines and files count,
+// the first run too large is the error from then on, and clearing starts afresh.
+TEST(LogLinesTest, CreditsAreSummedAsLinesAreAdded) {
+    LogLines lines;
+    EXPECT_EQ(lines.credits().total(), 0);
+    lines.append("sold for 10");
+    lines.appendFile("<div indent=wrapped>a 5</div>\r\nno digits\r\n007\r\n");
+    EXPECT_EQ(lines.credits().total(), 22);
+    lines.appendFile("big 2147483648\nlater 3\n");
+    lines.append("bigger 9999999999");
+    lines.append("1");
+    try {
+        (void)lines.credits().total();
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "'2147483648' is not a valid integer value");
+    }
+    lines.clear();
+    lines.append("4");
+    EXPECT_EQ(lines.credits().total(), 4);
+}
+
+// A file asked to stop while it is being added leaves the lines as they were, their text, index
+// and sum; what is added afterwards follows on as if it had never been there.
+TEST(LogLinesTest, StoppedFileLeavesTheLinesAsTheyWere) {
+    std::string big;
+    for (int i = 0; i < 20'000; ++i) {
+        big += "sale 1\r\n";
+    }
+    LogLines lines;
+    lines.append("kept 2");
+    lines.appendFile("file 3\n");
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_FALSE(lines.appendFile(big, stop.get_token()));
+    EXPECT_EQ(linesOf(lines), (std::vector<std::string>{"kept 2", "file 3"}));
+    EXPECT_EQ(lines.credits().total(), 5);
+
+    EXPECT_TRUE(lines.appendFile("after 4\n", std::stop_source().get_token()));
+    lines.append("appended 5");
+    EXPECT_EQ(linesOf(lines),
+              (std::vector<std::string>{"kept 2", "file 3", "after 4", "appended 5"}));
+    EXPECT_EQ(lines.credits().total(), 14);
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 #include "core/shop_log.h"
 
+#include <stop_token>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
+#include "core/earnings.h"
 #include "core/error.h"
 #include "core/path.h"
 #include "support/faulty_file_system.h"
@@ -111,6 +116,25 @@ TEST(LoadAllShopLogs, FirstUnreadableLogEndsTheLoad) {
                                              "\". Permission denied");
     }
     EXPECT_EQ(fs.reads, 2) << "the logs after the unreadable one are not read";
+}
+
+// A load asked to stop reads no further file; the lines it gives then are of no use to anyone.
+TEST(LoadShopLogs, StopsAtTheNextFileWhenAsked) {
+    test::TempDir dir;
+    dir.write("A/Playershoplog.html", "a 1\n");
+    dir.write("B/Playershoplog.html", "b 2\n");
+    const std::vector<std::string> paths = {dir.str() + nativePath("A\\Playershoplog.html"),
+                                            dir.str() + nativePath("B\\Playershoplog.html")};
+    test::FaultyFileSystem fs;
+    const LogLines all = loadShopLogs(fs, paths, std::stop_source().get_token());
+    EXPECT_EQ(linesOf(all), (std::vector<std::string>{"a 1", "b 2"}));
+    EXPECT_EQ(sumCredits(all), 3);
+    EXPECT_EQ(fs.reads, 2);
+
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_TRUE(loadShopLogs(fs, paths, stop.get_token()).empty());
+    EXPECT_EQ(fs.reads, 2);
 }
 
 }  // namespace

@@ -1,0 +1,102 @@
+#include "app/log_loader.h"
+
+#include <system_error>
+#include <utility>
+
+#include "core/shop_log.h"
+
+namespace lw {
+
+struct LogLoader::Job {
+    std::vector<std::string> paths;
+    Done done;
+    Result result;
+};
+
+LogLoader::LogLoader(const FileSystem& fs, QObject* parent) : QObject(parent), fs_(fs) {}
+
+LogLoader::~LogLoader() {
+    cancel();
+    // worker_ asks its thread to stop and waits for it; a result it posts after that is
+    // dropped with this object.
+}
+
+void LogLoader::start(std::vector<std::string> paths, Done done) {
+    cancel();
+    std::uint64_t bytes = 0;
+    for (const std::string& path : paths) {
+        bytes += fs_.fileSize(path).value_or(0);
+    }
+    auto job = std::make_shared<Job>(Job{std::move(paths), std::move(done), {}});
+    if (bytes <= backgroundBytes) {
+        try {
+            job->result.lines = loadShopLogs(fs_, job->paths);
+        } catch (...) {
+            job->result.error = std::current_exception();
+        }
+        job->done(std::move(job->result));
+        return;
+    }
+    // The thread of a load dropped before waits until the one before it has ended, so that
+    // only one load's bytes are in memory at a time however fast the clicks come.
+    worker_ = std::jthread([this, job, before = std::move(worker_)](std::stop_token stop) mutable {
+        if (before.joinable()) {
+            before.join();
+        }
+        try {
+            job->result.lines = loadShopLogs(fs_, job->paths, stop);
+        } catch (...) {
+            job->result.error = std::current_exception();
+        }
+        if (stop.stop_requested()) {
+            job->result = {};  // the memory goes back here, not on the window's thread
+            return;
+        }
+        QMetaObject::invokeMethod(
+            this, [this, job] { deliver(job); }, Qt::QueuedConnection);
+    });
+    // Only now: a thread that could not be made leaves no load running. Its result cannot
+    // arrive before, since it comes through this thread's event loop.
+    job_ = job;
+}
+
+void LogLoader::cancel() {
+    if (job_) {
+        job_ = nullptr;
+        worker_.request_stop();
+    }
+}
+
+void LogLoader::finish() {
+    if (const std::shared_ptr<Job> job = job_) {
+        worker_.join();
+        deliver(job);
+    }
+}
+
+void LogLoader::release(LogLines lines) {
+    if (lines.heldBytes() <= backgroundBytes) {
+        return;  // gone with the parameter
+    }
+    try {
+        releaser_ =
+            std::jthread([before = std::move(releaser_), lines = std::move(lines)]() mutable {
+                if (before.joinable()) {
+                    before.join();
+                }
+                lines.clear();
+            });
+    } catch (const std::system_error&) {
+        // No thread to be had: the lines went here, as they would have without one.
+    }
+}
+
+void LogLoader::deliver(const std::shared_ptr<Job>& job) {
+    if (job != job_) {
+        return;  // dropped, or handed over by finish() already
+    }
+    job_ = nullptr;
+    job->done(std::move(job->result));
+}
+
+}  // namespace lw
