@@ -238,6 +238,36 @@ TEST(LogLinesTest, LinesKeepTheEncodingOfTheirFile) {
     EXPECT_TRUE(lines.isUtf8(0));
 }
 
+// The UTF-8 verdict is on the file's bytes as they were read, up to a NUL, not on the cleaned
+// lines: a tag or a break inside a sequence makes the file Windows-1252.
+TEST(LogLinesTest, EncodingIsJudgedOnTheRawBytes) {
+    const std::string pad(37, 'x');  // puts what follows across the reader's blocks
+    struct Case {
+        const char* name;
+        std::string file;
+        bool utf8;
+    };
+    const Case cases[] = {
+        {"two-, three- and four-byte sequences", pad + "\xC3\xA4 \xE2\x82\xAC \xF0\x9F\x98\x80\n",
+         true},
+        {"a tag inside a sequence", "K\xC3<div indent=wrapped>\xA4se\n", false},
+        {"a break inside a sequence", "K\xC3\r\n\xA4se\n", false},
+        {"a sequence cut off by the end", pad + "\xE2\x82", false},
+        {"a sequence cut off by a NUL", std::string("\xE2\x82\0\xAC", 4), false},
+        {"a bad byte long after good ones", "\xC3\xA4" + pad + pad + "\xE4\n", false},
+        {"a surrogate", "\xED\xA0\x80\n", false},
+        {"an overlong form", "\xC0\xAF\n", false},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogLines lines;
+        lines.appendFile(c.file);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.isUtf8(0), c.utf8);
+    }
+}
+
 // Files shaped so that lines fall just before, on and after the index's marks (every 64th line,
 // and a line 4 KiB or more after the last mark), read back forwards and backwards, alone and
 // after other lines.
