@@ -137,7 +137,7 @@ std::string cleanLine(std::string_view line) {
     return out;
 }
 
-void LogScanner::copyToEvent(bool digits) noexcept {
+inline void LogScanner::copyToEvent(bool digits) noexcept {
 #ifdef LW_SCAN_SSE2
     // Sixteen bytes at a time: a block without an event is copied whole; else the bytes before
     // the first event are. A whole block may be stored even then when it ends at or before the
@@ -185,7 +185,7 @@ void LogScanner::copyToEvent(bool digits) noexcept {
     }
 }
 
-void LogScanner::takeNonAscii() noexcept {
+inline void LogScanner::takeNonAscii() noexcept {
     const std::size_t length = utf8SequenceLength(in_, end_);
     if (length == 0) {
         utf8_ = false;  // from here on non-ASCII bytes are plain bytes
