@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
 
@@ -46,6 +47,8 @@ constexpr QSize kClientSize(576, 498);
 // menu bar of 46 together; what is left of it is the client area.
 constexpr QSize kMinClientSize(495 - 8, 414 - 46);
 constexpr int kAmountRightEdge = 561;
+// The window frame's share of the outer size: 4 on each side and a title bar of 27.
+constexpr QSize kFrameAllowance(8, 35);
 const char* const kAll = "Alle";
 const char* const kStartCaption = "0 Credits";
 
@@ -251,7 +254,12 @@ void TForm1::createControls() {
     }
 
     client->setMinimumSize(kMinClientSize);
-    resize(kClientSize.width(), kClientSize.height() + MainMenu1->sizeHint().height());
+    const QSize designed(kClientSize.width(),
+                         kClientSize.height() + MainMenu1->sizeHint().height());
+    // At a large scale factor a small screen has less room than the window: it starts within
+    // the screen's free area, frame included, and the anchored controls follow its edges.
+    const QSize room = screen()->availableGeometry().size() - kFrameAllowance;
+    resize(designed.boundedTo(room).expandedTo(minimumSizeHint()));
     move(0, 0);
 }
 
