@@ -4,12 +4,17 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontInfo>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWheelEvent>
 
+#include "app/fonts.h"
+#include "app/log_view.h"
 #include "app/spin_edit.h"
 #include "app/window_fixture.h"
 
@@ -44,6 +49,23 @@ TEST_F(Desktop, NothingIsWrittenBesideTheSettingsFile_OnPosix) {
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "exe" / "LedgerwickCfg.ini"));
 }
 #endif
+
+TEST_F(Desktop, TahomaEverywhereAndRowsAtItsOwnLineHeight) {
+    if (QFontInfo(programFont()).family() != "Tahoma") {
+        GTEST_SKIP() << "Tahoma is not installed";
+    }
+    // Menus, boxes and dialogs take the program's font as the window does.
+    for (const QFont& font : {QApplication::font(), QMenu().font(), QMessageBox().font(),
+                              QApplication::font("QMenu"), QApplication::font("QMessageBox")}) {
+        EXPECT_EQ(QFontInfo(font).family(), "Tahoma");
+        EXPECT_EQ(QFontInfo(font).pixelSize(), 11);
+    }
+    // Tahoma's own metrics put 11-pixel rows 13 pixels apart; Qt's would put them 11 apart.
+    EXPECT_EQ(fontRowHeight(programFont()), 13);
+    writeLaterStart();
+    open();
+    EXPECT_EQ(form->MemoPlayershoplog->rowHeight(), 13);
+}
 
 TEST_F(Desktop, WheelOverTheTaxFieldStepsWithinTheRange) {
     struct Case {
