@@ -258,8 +258,11 @@ void TForm1::createControls() {
                          kClientSize.height() + MainMenu1->sizeHint().height());
     // At a large scale factor a small screen has less room than the window: it starts within
     // the screen's free area, frame included, and the anchored controls follow its edges.
-    const QSize room = screen()->availableGeometry().size() - kFrameAllowance;
-    resize(designed.boundedTo(room).expandedTo(minimumSizeHint()));
+    QSize size = designed;
+    if (const QScreen* shownOn = screen()) {
+        size = size.boundedTo(shownOn->availableGeometry().size() - kFrameAllowance);
+    }
+    resize(size.expandedTo(minimumSizeHint()));
     move(0, 0);
 }
 
