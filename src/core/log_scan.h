@@ -12,7 +12,7 @@ namespace lw {
 std::string cleanLine(std::string_view line);
 
 // Reads a shop log's bytes in one pass and cleans them where they lie: it splits them into
-// lines as LineSplitter does (CR LF, CR or LF ends a line, a NUL ends the text, a break at the
+// lines (CR LF, CR alone or LF alone ends a line, a NUL ends the text, a break at the
 // very end adds no line), cuts the tags out of each line as cleanLine does, finds each cleaned
 // line's leftmost run of ASCII digits, and tells whether the bytes up to the end of the text
 // are valid UTF-8. The cleaned lines are written over the bytes, joined by "\n", from the first
