@@ -18,6 +18,7 @@
 #include <QSignalBlocker>
 
 #include "app/anchored_layout.h"
+#include "app/log_filter.h"
 #include "app/log_loader.h"
 #include "app/log_view.h"
 #include "app/qt_text.h"
@@ -177,6 +178,7 @@ void TForm1::createControls() {
     Bevel1 = new QFrame(client);
     Bevel1->setFrameShape(QFrame::HLine);
     Bevel1->setFrameShadow(QFrame::Sunken);
+    filter_ = new LogFilter(client);
 
     const struct {
         QWidget* widget;
@@ -216,6 +218,13 @@ void TForm1::createControls() {
          kTextFromRight},
         {LGewinn, "LGewinn", {521, 478, kAmountRightEdge - 521, 13}, kRightBottom, kTextFromRight},
         {Bevel1, "Bevel1", {328, 470, 233, 1}, kRightBottom, kDesigned},
+        // The filter lies in the free band above the view, as wide as the view.
+        {filter_->label(), "LFilter", {184, 5, 28, 13}, Qt::LeftEdge | Qt::TopEdge, kTextFromLeft},
+        {filter_->field(),
+         "edFilter",
+         {216, 1, 349, 21},
+         Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge,
+         kDesigned},
     };
     for (const auto& c : controls) {
         c.widget->setObjectName(QString::fromLatin1(c.name));
@@ -231,6 +240,7 @@ void TForm1::createControls() {
     setTabOrder(MemoPlayershoplog, SpinOrgsteuer);
     setTabOrder(SpinOrgsteuer, btnCharname);
     setTabOrder(btnCharname, edCharname);
+    setTabOrder(edCharname, filter_->field());
     for (QWidget* w : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label2),
                        static_cast<QWidget*>(LCharname), static_cast<QWidget*>(Label3),
                        static_cast<QWidget*>(Label4), static_cast<QWidget*>(Label5),
@@ -263,6 +273,7 @@ void TForm1::connectHandlers() {
                    &TForm1::AnarchyOnlineVerzeichnis1Click);
     connectGuarded(btnCharname, &QPushButton::clicked, &TForm1::btnCharnameClick);
     connectGuarded(SpinOrgsteuer, &TSpinEdit::textChanged, &TForm1::SpinOrgsteuerChange);
+    connectGuarded(filter_, &LogFilter::changed, &TForm1::edFilterChange);
     // One run per click, also on the selected entry, and one per keyboard move: a change of
     // the selection runs the handler, and a click that changed nothing runs it on release.
     ListChars->viewport()->installEventFilter(this);
@@ -511,10 +522,25 @@ bool TForm1::loading() const {
     return loader_->running();
 }
 
-void TForm1::showLines(LogLines lines) {
+void TForm1::showLines(LogLines lines, bool isLog) {
     LogLines shown = std::exchange(logLines_, std::move(lines));
-    MemoPlayershoplog->setLines(logLines_);
+    logInView_ = isLog;
+    if (isLog) {
+        filter_->filter(logLines_);
+    } else {
+        filter_->unfiltered();
+    }
+    MemoPlayershoplog->setLines(filter_->shown(logLines_));
     loader_->release(std::move(shown));
+}
+
+void TForm1::edFilterChange() {
+    if (!logInView_) {
+        return;  // the line of a character without a shop log, or nothing, stays as it is
+    }
+    filter_->filter(logLines_);
+    MemoPlayershoplog->setLines(filter_->shown(logLines_));
+    SetMoney(GetMoney(logLines_));
 }
 
 void TForm1::cancelLoad() {
@@ -533,7 +559,7 @@ void TForm1::loadLines(std::vector<std::string> paths, std::function<void()> the
             if (result.error) {
                 std::rethrow_exception(result.error);
             }
-            showLines(std::move(result.lines));
+            showLines(std::move(result.lines), true);
             then();
         });
     });
@@ -544,7 +570,7 @@ void TForm1::loadLines(std::vector<std::string> paths, std::function<void()> the
 
 void TForm1::ListCharsClick() {
     cancelLoad();  // the newest click wins
-    showLines(LogLines{});
+    showLines(LogLines{}, false);
     for (int i = 0; i < ListChars->count(); ++i) {
         if (ListChars->item(i)->isSelected()) {
             SelIndex = i;
@@ -567,7 +593,7 @@ void TForm1::ListCharsClick() {
         LogLines message;
         // The view takes appended lines as UTF-8; a name kept as Windows-1252 bytes is converted.
         message.append(asUtf8(nothingSoldLine(entry)));
-        showLines(std::move(message));
+        showLines(std::move(message), false);
         SetMoney(0);
         applyNameEditorRule(entry);
         return;
@@ -594,7 +620,7 @@ std::int64_t TForm1::GetMoney(const LogLines& lines) {
             return 0;
         }
     }
-    return sumCredits(lines);
+    return sumCredits(filter_->shown(lines));  // the lines in view
 }
 
 void TForm1::SetMoney(std::int64_t total) {

@@ -30,6 +30,7 @@ class QPushButton;
 namespace lw {
 
 class AnchoredLayout;
+class LogFilter;
 class LogLoader;
 class LogView;
 class TSpinEdit;
@@ -104,6 +105,9 @@ class TForm1 : public QMainWindow {
     // the window goes on handling events.
     LogLoader& logLoader() { return *loader_; }
 
+    // The filter field above the log view and the lines it lets through.
+    LogFilter& logFilter() { return *filter_; }
+
     // Whether a click's shop logs are still being read.
     bool loading() const;
 
@@ -143,7 +147,12 @@ class TForm1 : public QMainWindow {
     void applyNameEditorRule(const std::string& entry);
     void showNameEditor();
     void hideNameEditor();
-    void showLines(LogLines lines);
+    // Puts `lines` into the view: a log, which the filter narrows, or the line of a character
+    // without a shop log (or nothing), which it leaves as it is.
+    void showLines(LogLines lines, bool isLog);
+    // The filter's text changed: the view shows the lines of the log that pass it, and the
+    // amounts sum them.
+    void edFilterChange();
     // Reads the shop logs at `paths` into the view, then runs `then` (the amounts and what
     // follows them), both as a handler: at once for small logs, after the event loop has run
     // meanwhile for big ones.
@@ -159,6 +168,8 @@ class TForm1 : public QMainWindow {
     std::vector<QMetaObject::Connection> handlerConnections_;
     std::unique_ptr<LogLoader> loader_;
     LogLines logLines_;
+    LogFilter* filter_ = nullptr;
+    bool logInView_ = false;  // logLines_ holds a log (not the "nothing sold" line, not nothing)
     std::string separator_;
     bool scanning_ = false;
     bool closePending_ = false;
