@@ -52,6 +52,11 @@ class LogFilter : public QObject {
     // The index in `log` of line `i` of what shown(log) gives.
     std::size_t logIndex(std::size_t i) const { return filtered_ ? filtered_->indexes()[i] : i; }
 
+    // The indexes in the log of the lines shown, or null while they are the log's own.
+    const std::vector<std::size_t>* logIndexes() const {
+        return filtered_ ? &filtered_->indexes() : nullptr;
+    }
+
     // How long typing must pause before the lines are filtered.
     static constexpr int kPauseMs = 150;
 

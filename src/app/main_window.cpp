@@ -18,15 +18,19 @@
 #include <QSignalBlocker>
 
 #include "app/anchored_layout.h"
+#include "app/csv_export.h"
 #include "app/log_filter.h"
 #include "app/log_loader.h"
 #include "app/log_view.h"
+#include "app/overview_window.h"
 #include "app/qt_text.h"
 #include "app/single_line_validator.h"
 #include "app/spin_edit.h"
 #include "core/amount_text.h"
 #include "core/error.h"
 #include "core/find_files.h"
+#include "core/log_export.h"
+#include "core/overview.h"
 #include "core/path.h"
 #include "core/settings.h"
 #include "core/shop_log.h"
@@ -100,6 +104,8 @@ TForm1::TForm1(DialogService& dialogs, const QString& exeFolder, const FileSyste
     setFont(tahoma());
     createMenus();
     createOpenDialog();
+    exporter_ = std::make_unique<CsvExport>(dialogs_, fs_, this);
+    overview_ = new OverviewWindow(*exporter_, separator_, this);
     createControls();
     connectHandlers();
     guarded([this] { FormCreate(); });
@@ -125,10 +131,17 @@ void TForm1::createMenus() {
     D1->setObjectName(QStringLiteral("D1"));
     Beenden1 = D1->addAction(QStringLiteral("&Beenden"));
     Beenden1->setObjectName(QStringLiteral("Beenden1"));
+    Exportieren1 = new QAction(QString::fromUtf8("Exportieren…"), D1);
+    Exportieren1->setObjectName(QStringLiteral("Exportieren1"));
+    D1->insertAction(Beenden1, Exportieren1);
     Optionen1 = MainMenu1->addMenu(QStringLiteral("&Optionen"));
     Optionen1->setObjectName(QStringLiteral("Optionen1"));
     AnarchyOnlineVerzeichnis1 = Optionen1->addAction(QStringLiteral("Anarchy Online Verzeichnis"));
     AnarchyOnlineVerzeichnis1->setObjectName(QStringLiteral("AnarchyOnlineVerzeichnis1"));
+    Ansicht1 = MainMenu1->addMenu(QStringLiteral("&Ansicht"));
+    Ansicht1->setObjectName(QStringLiteral("Ansicht1"));
+    Uebersicht1 = Ansicht1->addAction(QString::fromUtf8("Übersicht…"));
+    Uebersicht1->setObjectName(QStringLiteral("Uebersicht1"));
 }
 
 void TForm1::createOpenDialog() {
@@ -274,6 +287,15 @@ void TForm1::connectHandlers() {
     connectGuarded(btnCharname, &QPushButton::clicked, &TForm1::btnCharnameClick);
     connectGuarded(SpinOrgsteuer, &TSpinEdit::textChanged, &TForm1::SpinOrgsteuerChange);
     connectGuarded(filter_, &LogFilter::changed, &TForm1::edFilterChange);
+    connectGuarded(Exportieren1, &QAction::triggered, &TForm1::Exportieren1Click);
+    connectGuarded(Uebersicht1, &QAction::triggered, &TForm1::Uebersicht1Click);
+    // The overview follows the rate, which SpinOrgsteuerChange has taken by now.
+    handlerConnections_.push_back(connect(SpinOrgsteuer, &TSpinEdit::textChanged, this,
+                                          [this] { overview_->setPercent(OrgTaxPercent); }));
+    handlerConnections_.push_back(
+        connect(overview_, &OverviewWindow::exportFailed, this, [this](const QString& message) {
+            dialogs_.showError(displayText(errorBoxText(keptBytes(message))));
+        }));
     // One run per click, also on the selected entry, and one per keyboard move: a change of
     // the selection runs the handler, and a click that changed nothing runs it on release.
     ListChars->viewport()->installEventFilter(this);
@@ -551,18 +573,23 @@ void TForm1::cancelLoad() {
 }
 
 void TForm1::loadLines(std::vector<std::string> paths, std::function<void()> then) {
-    loader_->start(std::move(paths), [this, then = std::move(then)](LogLoader::Result result) {
-        // The name editor may have been left from the entry before; it renames nothing while
-        // SelIndex names an entry whose lines are still being read.
-        btnCharname->setEnabled(nameEditorShown());
-        guarded([&] {
-            if (result.error) {
-                std::rethrow_exception(result.error);
-            }
-            showLines(std::move(result.lines), true);
-            then();
-        });
-    });
+    std::vector<std::string> viewPaths = paths;
+    loader_->start(std::move(paths),
+                   [this, then = std::move(then),
+                    viewPaths = std::move(viewPaths)](LogLoader::Result result) mutable {
+                       // The name editor may have been left from the entry before; it renames
+                       // nothing while SelIndex names an entry whose lines are still being read.
+                       btnCharname->setEnabled(nameEditorShown());
+                       guarded([&] {
+                           if (result.error) {
+                               std::rethrow_exception(result.error);
+                           }
+                           showLines(std::move(result.lines), true);
+                           viewPaths_ = std::move(viewPaths);
+                           viewFirstLines_ = std::move(result.firstLines);
+                           then();
+                       });
+                   });
     if (loader_->running()) {
         btnCharname->setEnabled(false);
     }
@@ -571,6 +598,8 @@ void TForm1::loadLines(std::vector<std::string> paths, std::function<void()> the
 void TForm1::ListCharsClick() {
     cancelLoad();  // the newest click wins
     showLines(LogLines{}, false);
+    viewPaths_.clear();
+    viewFirstLines_.clear();
     for (int i = 0; i < ListChars->count(); ++i) {
         if (ListChars->item(i)->isSelected()) {
             SelIndex = i;
@@ -634,6 +663,33 @@ void TForm1::SetMoney(std::int64_t total) {
 void TForm1::SpinOrgsteuerChange() {
     OrgTaxPercent = SpinOrgsteuer->textValue();
     SetMoney(GetMoney(logLines_));
+}
+
+}  // namespace lw
+
+namespace lw {
+
+// Export and overview.
+void TForm1::Exportieren1Click() {
+    exporter_->save(QString::fromUtf8("Verkäufe.csv"), [this] {
+        std::vector<LineSource> sources;
+        if (!viewPaths_.empty()) {
+            sources = lineSourcesOf(LogOwners(fs_, AODir, Characters, CharCount), viewPaths_,
+                                    viewFirstLines_, Characters);
+        } else if (SelIndex >= 0 && SelIndex < CharCount) {
+            // The line of a character without a shop log.
+            sources.push_back({0, entryText(SelIndex),
+                               Characters[static_cast<std::size_t>(SelIndex)].AccountDir});
+        }
+        return logCsv({filter_->shown(logLines_), filter_->logIndexes(), sources, logInView_,
+                       GetMoney(logLines_), OrgTaxPercent});
+    });
+}
+
+void TForm1::Uebersicht1Click() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    overview_->showOverview(buildOverview(fs_, AODir, Characters, CharCount), OrgTaxPercent);
 }
 
 }  // namespace lw

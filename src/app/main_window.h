@@ -30,7 +30,9 @@ class QPushButton;
 namespace lw {
 
 class AnchoredLayout;
+class CsvExport;
 class LogFilter;
+class OverviewWindow;
 class LogLoader;
 class LogView;
 class TSpinEdit;
@@ -70,6 +72,9 @@ class TForm1 : public QMainWindow {
     QLabel* Label5;
     QFrame* Bevel1;
     QLabel* LGewinn;
+    QAction* Exportieren1;  // "Datei": the lines in view as CSV
+    QMenu* Ansicht1;
+    QAction* Uebersicht1;  // "Ansicht": the overview window
 
     // State.
     std::unique_ptr<TIniFile> Settings;
@@ -87,6 +92,8 @@ class TForm1 : public QMainWindow {
     void ListCharsClick();
     void btnCharnameClick();
     void SpinOrgsteuerChange();
+    void Exportieren1Click();
+    void Uebersicht1Click();
     void Getnewchars();
     void getallchars(std::vector<TCharacter>& Entries, std::int32_t& EntryCount,
                      const std::vector<std::string>& Paths);
@@ -107,6 +114,10 @@ class TForm1 : public QMainWindow {
 
     // The filter field above the log view and the lines it lets through.
     LogFilter& logFilter() { return *filter_; }
+
+    // The overview window (hidden until "Übersicht…" opens it) and the export's save dialog.
+    OverviewWindow& overviewWindow() { return *overview_; }
+    CsvExport& csvExport() { return *exporter_; }
 
     // Whether a click's shop logs are still being read.
     bool loading() const;
@@ -169,6 +180,11 @@ class TForm1 : public QMainWindow {
     std::unique_ptr<LogLoader> loader_;
     LogLines logLines_;
     LogFilter* filter_ = nullptr;
+    std::unique_ptr<CsvExport> exporter_;
+    OverviewWindow* overview_ = nullptr;
+    // The files of the log in view and the index of each one's first line, for the export.
+    std::vector<std::string> viewPaths_;
+    std::vector<std::size_t> viewFirstLines_;
     bool logInView_ = false;  // logLines_ holds a log (not the "nothing sold" line, not nothing)
     std::string separator_;
     bool scanning_ = false;
