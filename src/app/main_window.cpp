@@ -671,6 +671,7 @@ namespace lw {
 
 // Export and overview.
 void TForm1::Exportieren1Click() {
+    loader_->finish();  // the lines of the last click, once they are all read
     exporter_->save(QString::fromUtf8("Verkäufe.csv"), [this] {
         std::vector<LineSource> sources;
         if (!viewPaths_.empty()) {
