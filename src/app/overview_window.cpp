@@ -1,9 +1,12 @@
 #include "app/overview_window.h"
 
+#include <algorithm>
+
 #include <QDialogButtonBox>
 #include <QFont>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -123,6 +126,9 @@ OverviewWindow::OverviewWindow(CsvExport& exporter, std::string separator, QWidg
     setObjectName(QStringLiteral("Uebersicht"));
     setWindowTitle(QString::fromUtf8("Übersicht"));
     setModal(false);
+    if (parent != nullptr) {
+        setFont(parent->font());  // a window of its own does not take its parent's font
+    }
     sorted_->setSourceModel(model_);
     sorted_->setSortRole(Qt::UserRole);
     sorted_->setSortCaseSensitivity(Qt::CaseInsensitive);
@@ -133,7 +139,7 @@ OverviewWindow::OverviewWindow(CsvExport& exporter, std::string separator, QWidg
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->verticalHeader()->hide();
-    table_->horizontalHeader()->setStretchLastSection(true);
+    table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(exportButton_, QDialogButtonBox::ActionRole);
     QPushButton* close = buttons->addButton(QDialogButtonBox::Close);
@@ -150,6 +156,11 @@ OverviewWindow::OverviewWindow(CsvExport& exporter, std::string separator, QWidg
 void OverviewWindow::showOverview(Overview overview, std::int32_t percent) {
     model_->setOverview(std::move(overview), percent);
     table_->resizeColumnsToContents();
+    // Wide enough for every column, as far as the screen allows.
+    const QMargins margins = layout()->contentsMargins();
+    const int width = table_->horizontalHeader()->length() + margins.left() + margins.right() +
+                      table_->frameWidth() * 2 + table_->verticalScrollBar()->sizeHint().width();
+    resize(std::clamp(width, 480, 1000), height());
     show();
     raise();
     activateWindow();
