@@ -9,8 +9,8 @@
 
 namespace lw {
 
-CsvExport::CsvExport(DialogService& dialogs, const FileSystem& fs, QWidget* parent)
-    : dialogs_(dialogs), fs_(fs), dialog_(new QFileDialog(parent)) {
+CsvExport::CsvExport(DialogService& dialogs, const FileSystem& fs, QWidget* window)
+    : dialogs_(dialogs), fs_(fs), lease_(window), dialog_(lease_.dialog()) {
     dialog_->setObjectName(QStringLiteral("SaveDialog1"));
     dialog_->setOption(QFileDialog::DontUseNativeDialog);
     dialog_->setAcceptMode(QFileDialog::AcceptSave);

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "app/dialog_service.h"
+#include "app/file_dialog_lease.h"
 #include "core/file_system.h"
 
 class QFileDialog;
@@ -18,7 +19,8 @@ namespace lw {
 // main window's export and the overview's use it.
 class CsvExport {
   public:
-    CsvExport(DialogService& dialogs, const FileSystem& fs, QWidget* parent);
+    // The save dialog shows over `window`.
+    CsvExport(DialogService& dialogs, const FileSystem& fs, QWidget* window);
 
     QFileDialog& dialog() const { return *dialog_; }
 
@@ -30,6 +32,7 @@ class CsvExport {
   private:
     DialogService& dialogs_;
     const FileSystem& fs_;
+    FileDialogLease lease_;  // never destroyed: Qt would write its settings then
     QFileDialog* dialog_;
 };
 
