@@ -50,7 +50,7 @@ class ExportOverview : public WindowTest {
         EXPECT_TRUE(dialogs.picks.empty());
         const auto rows = readCsvWithPython(file);
         if (!rows) {
-            ADD_FAILURE() << "no python3 to read " << file;
+            ADD_FAILURE() << "python3 could not read " << file;
             return {};
         }
         return *rows;
@@ -74,6 +74,7 @@ class ExportOverview : public WindowTest {
 };
 
 TEST_F(ExportOverview, ExportsTheLinesInViewWithTheirCharactersAndTheAmounts) {
+    LW_SKIP_WITHOUT_PYTHON();
     openShops();
     click(2);  // "Alle"
     const Rows rows = exportTo(outFile("alle.csv"));
@@ -157,7 +158,13 @@ TEST_F(ExportOverview, OverviewRowsTotalAndRateFollowTheMainWindow) {
     table->sortByColumn(OverviewModel::kName, Qt::AscendingOrder);
     EXPECT_EQ(overviewColumn(OverviewModel::kName).back(), "Gesamt");
 
+    // Escape closes it.
+    overview.activateWindow();
+    QTest::keyClick(table, Qt::Key_Escape);
+    EXPECT_FALSE(overview.isVisible());
+
     // Its export writes the table as shown at the rate.
+    LW_SKIP_WITHOUT_PYTHON();
     dialogs.picks.push_back(QString::fromStdString(outFile("overview.csv")));
     overview.exportButton()->click();
     const auto rows = readCsvWithPython(outFile("overview.csv"));
@@ -166,11 +173,6 @@ TEST_F(ExportOverview, OverviewRowsTotalAndRateFollowTheMainWindow) {
               (Row{"Charakter", "Konto", "Zeilen", "Einnahmen", "An die Org", "Gewinn"}));
     EXPECT_EQ(rows->at(1), (Row{"H\xC3\xA4ndler; \"Nr. 1\"", "acc1", "3", "1020", "510", "510"}));
     EXPECT_EQ(rows->back(), (Row{"Gesamt", "", "4", "1027", "514", "514"}));
-
-    // Escape closes it.
-    overview.activateWindow();
-    QTest::keyClick(table, Qt::Key_Escape);
-    EXPECT_FALSE(overview.isVisible());
 }
 
 }  // namespace

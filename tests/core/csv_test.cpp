@@ -27,14 +27,6 @@ Rows readBack(const std::string& bytes) {
     return *rows;
 }
 
-#define SKIP_WITHOUT_PYTHON()                                              \
-    do {                                                                   \
-        test::TempDir probe;                                               \
-        if (!test::readCsvWithPython(probe.write("probe.csv", "a\r\n"))) { \
-            GTEST_SKIP() << "no python3 to read the CSV back";             \
-        }                                                                  \
-    } while (false)
-
 TEST(Csv, StartsWithTheByteOrderMarkAndQuotesOnlyWhereNeeded) {
     CsvWriter csv;
     csv.row({"a", "b c", ""});
@@ -46,7 +38,7 @@ TEST(Csv, StartsWithTheByteOrderMarkAndQuotesOnlyWhereNeeded) {
 }
 
 TEST(Csv, ReadsBackFieldByFieldInASpreadsheetParser) {
-    SKIP_WITHOUT_PYTHON();
+    LW_SKIP_WITHOUT_PYTHON();
     const std::vector<std::string> fields = {
         "plain",
         "",
@@ -77,7 +69,7 @@ TEST(Csv, ReadsBackFieldByFieldInASpreadsheetParser) {
 }
 
 TEST(Csv, LogExportWritesEachLineWithItsCharacterAndCreditsThenTheAmounts) {
-    SKIP_WITHOUT_PYTHON();
+    LW_SKIP_WITHOUT_PYTHON();
     LogLines log;
     log.appendFile("Sold \"Nano\" for 100; thanks\r\nno sale\r\n");
     log.appendFile("K\xE4ufer 0070 zahlt\r\n");  // Windows-1252

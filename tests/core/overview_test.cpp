@@ -88,12 +88,11 @@ TEST_F(OverviewTest, CharacterRowsCountWhatAClickShows) {
 }
 
 TEST_F(OverviewTest, ExportsItsTableAsCsv) {
+    LW_SKIP_WITHOUT_PYTHON();
     const Overview overview = buildOverview(platformFileSystem(), aoDir(), roster, 3);
     const auto file = dir.write("out/overview.csv", overviewCsv(overview, 10));
     const auto rows = test::readCsvWithPython(file);
-    if (!rows) {
-        GTEST_SKIP() << "no python3 to read the CSV back";
-    }
+    ASSERT_TRUE(rows) << "python3 could not read " << file;
     using Row = std::vector<std::string>;
     ASSERT_EQ(rows->size(), 7u);
     EXPECT_EQ((*rows)[0],

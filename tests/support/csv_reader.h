@@ -7,10 +7,21 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 namespace lw::test {
 
+// Python's csv module is the independent reader of the CSV files. tools/install-deps installs
+// python3 with the test tools; a Windows build running under Wine has none to call, so there the
+// read-back tests are skipped (the CSV writer is the same code on every system).
+#ifdef _WIN32
+#define LW_SKIP_WITHOUT_PYTHON() GTEST_SKIP() << "no python3 beside a Windows build"
+#else
+#define LW_SKIP_WITHOUT_PYTHON() static_cast<void>(0)
+#endif
+
 // The rows of a CSV file as Python's csv module reads it (delimiter ";", the byte order mark
-// dropped), field by field; nullopt when there is no python3 to ask.
+// dropped), field by field; nullopt when python3 could not be asked or failed.
 inline std::optional<std::vector<std::vector<std::string>>> readCsvWithPython(
     const std::filesystem::path& file) {
     const std::string command = "python3 \"" LEDGERWICK_READ_CSV "\" \"" + file.string() + "\"";
