@@ -20,10 +20,13 @@
 
 #include "app/anchored_layout.h"
 #include "app/busy_cursor.h"
+#include "app/csv_export.h"
 #include "app/file_dialog_lease.h"
 #include "app/fonts.h"
+#include "app/log_filter.h"
 #include "app/log_loader.h"
 #include "app/log_view.h"
+#include "app/overview_window.h"
 #include "app/qt_text.h"
 #include "app/single_line_validator.h"
 #include "app/spin_edit.h"
@@ -31,6 +34,8 @@
 #include "core/error.h"
 #include "core/find_files.h"
 #include "core/ini_document.h"
+#include "core/log_export.h"
+#include "core/overview.h"
 #include "core/path.h"
 #include "core/settings.h"
 #include "core/shop_log.h"
@@ -101,6 +106,8 @@ TForm1::TForm1(DialogService& dialogs, const QString& exeFolder, const FileSyste
     setFont(programFont());
     createMenus();
     createOpenDialog();
+    exporter_ = std::make_unique<CsvExport>(dialogs_, fs_, this);
+    overview_ = new OverviewWindow(*exporter_, separator_, this);
     createControls();
     connectHandlers();
     guarded([this] { FormCreate(); });
@@ -126,10 +133,17 @@ void TForm1::createMenus() {
     D1->setObjectName(QStringLiteral("D1"));
     Beenden1 = D1->addAction(QStringLiteral("&Beenden"));
     Beenden1->setObjectName(QStringLiteral("Beenden1"));
+    Exportieren1 = new QAction(QString::fromUtf8("Exportieren…"), D1);
+    Exportieren1->setObjectName(QStringLiteral("Exportieren1"));
+    D1->insertAction(Beenden1, Exportieren1);
     Optionen1 = MainMenu1->addMenu(QStringLiteral("&Optionen"));
     Optionen1->setObjectName(QStringLiteral("Optionen1"));
     AnarchyOnlineVerzeichnis1 = Optionen1->addAction(QStringLiteral("Anarchy Online Verzeichnis"));
     AnarchyOnlineVerzeichnis1->setObjectName(QStringLiteral("AnarchyOnlineVerzeichnis1"));
+    Ansicht1 = MainMenu1->addMenu(QStringLiteral("&Ansicht"));
+    Ansicht1->setObjectName(QStringLiteral("Ansicht1"));
+    Uebersicht1 = Ansicht1->addAction(QString::fromUtf8("Übersicht…"));
+    Uebersicht1->setObjectName(QStringLiteral("Uebersicht1"));
 }
 
 void TForm1::createOpenDialog() {
@@ -179,6 +193,7 @@ void TForm1::createControls() {
     Bevel1 = new QFrame(client);
     Bevel1->setFrameShape(QFrame::HLine);
     Bevel1->setFrameShadow(QFrame::Sunken);
+    filter_ = new LogFilter(client);
 
     const struct {
         QWidget* widget;
@@ -218,6 +233,13 @@ void TForm1::createControls() {
          kTextFromRight},
         {LGewinn, "LGewinn", {521, 478, kAmountRightEdge - 521, 13}, kRightBottom, kTextFromRight},
         {Bevel1, "Bevel1", {328, 470, 233, 1}, kRightBottom, kDesigned},
+        // The filter lies in the free band above the view, as wide as the view.
+        {filter_->label(), "LFilter", {184, 5, 28, 13}, Qt::LeftEdge | Qt::TopEdge, kTextFromLeft},
+        {filter_->field(),
+         "edFilter",
+         {216, 1, 349, 21},
+         Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge,
+         kDesigned},
     };
     for (const auto& c : controls) {
         c.widget->setObjectName(QString::fromLatin1(c.name));
@@ -233,6 +255,7 @@ void TForm1::createControls() {
     setTabOrder(MemoPlayershoplog, SpinOrgsteuer);
     setTabOrder(SpinOrgsteuer, btnCharname);
     setTabOrder(btnCharname, edCharname);
+    setTabOrder(edCharname, filter_->field());
     for (QWidget* w : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label2),
                        static_cast<QWidget*>(LCharname), static_cast<QWidget*>(Label3),
                        static_cast<QWidget*>(Label4), static_cast<QWidget*>(Label5),
@@ -273,6 +296,16 @@ void TForm1::connectHandlers() {
                    &TForm1::AnarchyOnlineVerzeichnis1Click);
     connectGuarded(btnCharname, &QPushButton::clicked, &TForm1::btnCharnameClick);
     connectGuarded(SpinOrgsteuer, &TSpinEdit::textChanged, &TForm1::SpinOrgsteuerChange);
+    connectGuarded(filter_, &LogFilter::changed, &TForm1::edFilterChange);
+    connectGuarded(Exportieren1, &QAction::triggered, &TForm1::Exportieren1Click);
+    connectGuarded(Uebersicht1, &QAction::triggered, &TForm1::Uebersicht1Click);
+    // The overview follows the rate, which SpinOrgsteuerChange has taken by now.
+    handlerConnections_.push_back(connect(SpinOrgsteuer, &TSpinEdit::textChanged, this,
+                                          [this] { overview_->setPercent(OrgTaxPercent); }));
+    handlerConnections_.push_back(
+        connect(overview_, &OverviewWindow::exportFailed, this, [this](const QString& message) {
+            dialogs_.showError(displayText(errorBoxText(keptBytes(message))));
+        }));
     // One run per click, also on the selected entry, and one per keyboard move: a change of
     // the selection runs the handler, and a click that changed nothing runs it on release.
     ListChars->viewport()->installEventFilter(this);
@@ -532,10 +565,25 @@ bool TForm1::loading() const {
     return loader_->running();
 }
 
-void TForm1::showLines(LogLines lines) {
+void TForm1::showLines(LogLines lines, bool isLog) {
     LogLines shown = std::exchange(logLines_, std::move(lines));
-    MemoPlayershoplog->setLines(logLines_);
+    logInView_ = isLog;
+    if (isLog) {
+        filter_->filter(logLines_);
+    } else {
+        filter_->unfiltered();
+    }
+    MemoPlayershoplog->setLines(filter_->shown(logLines_));
     loader_->release(std::move(shown));
+}
+
+void TForm1::edFilterChange() {
+    if (!logInView_) {
+        return;  // the line of a character without a shop log, or nothing, stays as it is
+    }
+    filter_->filter(logLines_);
+    MemoPlayershoplog->setLines(filter_->shown(logLines_));
+    SetMoney(GetMoney(logLines_));
 }
 
 void TForm1::cancelLoad() {
@@ -547,19 +595,24 @@ void TForm1::cancelLoad() {
 }
 
 void TForm1::loadLines(std::vector<std::string> paths, std::function<void()> then) {
-    loader_->start(std::move(paths), [this, then = std::move(then)](LogLoader::Result result) {
-        loadBusy_.reset();
-        // The name editor may have been left from the entry before; it renames nothing while
-        // SelIndex names an entry whose lines are still being read.
-        btnCharname->setEnabled(nameEditorShown());
-        guarded([&] {
-            if (result.error) {
-                std::rethrow_exception(result.error);
-            }
-            showLines(std::move(result.lines));
-            then();
-        });
-    });
+    std::vector<std::string> viewPaths = paths;
+    loader_->start(std::move(paths),
+                   [this, then = std::move(then),
+                    viewPaths = std::move(viewPaths)](LogLoader::Result result) mutable {
+                       loadBusy_.reset();
+                       // The name editor may have been left from the entry before; it renames
+                       // nothing while SelIndex names an entry whose lines are still being read.
+                       btnCharname->setEnabled(nameEditorShown());
+                       guarded([&] {
+                           if (result.error) {
+                               std::rethrow_exception(result.error);
+                           }
+                           showLines(std::move(result.lines), true);
+                           viewPaths_ = std::move(viewPaths);
+                           viewFirstLines_ = std::move(result.firstLines);
+                           then();
+                       });
+                   });
     if (loader_->running()) {
         btnCharname->setEnabled(false);
     }
@@ -567,7 +620,9 @@ void TForm1::loadLines(std::vector<std::string> paths, std::function<void()> the
 
 void TForm1::ListCharsClick() {
     cancelLoad();  // the newest click wins
-    showLines(LogLines{});
+    showLines(LogLines{}, false);
+    viewPaths_.clear();
+    viewFirstLines_.clear();
     for (int i = 0; i < ListChars->count(); ++i) {
         if (ListChars->item(i)->isSelected()) {
             SelIndex = i;
@@ -591,7 +646,7 @@ void TForm1::ListCharsClick() {
         LogLines message;
         // The view takes appended lines as UTF-8; a name kept as Windows-1252 bytes is converted.
         message.append(asUtf8(nothingSoldLine(entry)));
-        showLines(std::move(message));
+        showLines(std::move(message), false);
         SetMoney(0);
         applyNameEditorRule(entry);
         return;
@@ -618,7 +673,7 @@ std::int64_t TForm1::GetMoney(const LogLines& lines) {
             return 0;
         }
     }
-    return sumCredits(lines);
+    return sumCredits(filter_->shown(lines));  // the lines in view
 }
 
 void TForm1::SetMoney(std::int64_t total) {
@@ -632,6 +687,33 @@ void TForm1::SetMoney(std::int64_t total) {
 void TForm1::SpinOrgsteuerChange() {
     OrgTaxPercent = SpinOrgsteuer->textValue();
     SetMoney(GetMoney(logLines_));
+}
+
+}  // namespace lw
+
+namespace lw {
+
+// Export and overview.
+void TForm1::Exportieren1Click() {
+    loader_->finish();  // the lines of the last click, once they are all read
+    exporter_->save(QString::fromUtf8("Verkäufe.csv"), [this] {
+        std::vector<LineSource> sources;
+        if (!viewPaths_.empty()) {
+            sources = lineSourcesOf(LogOwners(fs_, AODir, Characters, CharCount), viewPaths_,
+                                    viewFirstLines_, Characters);
+        } else if (SelIndex >= 0 && SelIndex < CharCount) {
+            // The line of a character without a shop log.
+            sources.push_back({0, entryText(SelIndex),
+                               Characters[static_cast<std::size_t>(SelIndex)].AccountDir});
+        }
+        return logCsv({filter_->shown(logLines_), filter_->logIndexes(), sources, logInView_,
+                       GetMoney(logLines_), OrgTaxPercent});
+    });
+}
+
+void TForm1::Uebersicht1Click() {
+    const BusyCursor busy;
+    overview_->showOverview(buildOverview(fs_, AODir, Characters, CharCount), OrgTaxPercent);
 }
 
 }  // namespace lw

@@ -32,6 +32,9 @@ class QPushButton;
 namespace lw {
 
 class AnchoredLayout;
+class CsvExport;
+class LogFilter;
+class OverviewWindow;
 class LogLoader;
 class LogView;
 class TSpinEdit;
@@ -71,6 +74,9 @@ class TForm1 : public QMainWindow {
     QLabel* Label5;
     QFrame* Bevel1;
     QLabel* LGewinn;
+    QAction* Exportieren1;  // "Datei": the lines in view as CSV
+    QMenu* Ansicht1;
+    QAction* Uebersicht1;  // "Ansicht": the overview window
 
     // State.
     std::unique_ptr<TIniFile> Settings;
@@ -88,6 +94,8 @@ class TForm1 : public QMainWindow {
     void ListCharsClick();
     void btnCharnameClick();
     void SpinOrgsteuerChange();
+    void Exportieren1Click();
+    void Uebersicht1Click();
     void Getnewchars();
     void getallchars(std::vector<TCharacter>& Entries, std::int32_t& EntryCount,
                      const std::vector<std::string>& Paths);
@@ -105,6 +113,13 @@ class TForm1 : public QMainWindow {
     // What reads the shop logs of a click; while a big log is read, the view stays empty and
     // the window goes on handling events.
     LogLoader& logLoader() { return *loader_; }
+
+    // The filter field above the log view and the lines it lets through.
+    LogFilter& logFilter() { return *filter_; }
+
+    // The overview window (hidden until "Übersicht…" opens it) and the export's save dialog.
+    OverviewWindow& overviewWindow() { return *overview_; }
+    CsvExport& csvExport() { return *exporter_; }
 
     // Whether a click's shop logs are still being read.
     bool loading() const;
@@ -146,7 +161,12 @@ class TForm1 : public QMainWindow {
     void applyNameEditorRule(const std::string& entry);
     void showNameEditor();
     void hideNameEditor();
-    void showLines(LogLines lines);
+    // Puts `lines` into the view: a log, which the filter narrows, or the line of a character
+    // without a shop log (or nothing), which it leaves as it is.
+    void showLines(LogLines lines, bool isLog);
+    // The filter's text changed: the view shows the lines of the log that pass it, and the
+    // amounts sum them.
+    void edFilterChange();
     // Reads the shop logs at `paths` into the view, then runs `then` (the amounts and what
     // follows them), both as a handler: at once for small logs, after the event loop has run
     // meanwhile for big ones.
@@ -165,6 +185,13 @@ class TForm1 : public QMainWindow {
     std::unique_ptr<LogLoader> loader_;
     std::optional<BusyCursor> loadBusy_;  // while "Alle" is read
     LogLines logLines_;
+    LogFilter* filter_ = nullptr;
+    std::unique_ptr<CsvExport> exporter_;
+    OverviewWindow* overview_ = nullptr;
+    // The files of the log in view and the index of each one's first line, for the export.
+    std::vector<std::string> viewPaths_;
+    std::vector<std::size_t> viewFirstLines_;
+    bool logInView_ = false;  // logLines_ holds a log (not the "nothing sold" line, not nothing)
     std::string separator_;
     bool scanning_ = false;
     bool closePending_ = false;

@@ -24,9 +24,10 @@ void loadShopLog(const FileSystem& fs, std::string_view path, LogLines& lines);
 // Reads the shop logs at the paths, in that order, and returns their cleaned lines, one file
 // after the other. Throws Error "Cannot open file ..." at the first file that cannot be read;
 // nothing is returned then. When `stop` is requested it ends early, with some of the lines;
-// the one who asked it to stop has no use for them.
+// the one who asked it to stop has no use for them. `firstLines`, when given, gets for each
+// path read the index of its first line (the lines of path i are those up to the next's).
 LogLines loadShopLogs(const FileSystem& fs, const std::vector<std::string>& paths,
-                      std::stop_token stop = {});
+                      std::stop_token stop = {}, std::vector<std::size_t>* firstLines = nullptr);
 
 // Reads every shop log below aoDir + "Prefs\" in search order and returns their cleaned lines,
 // one file after the other. Throws Error "Cannot open file ..." at the first file that cannot
