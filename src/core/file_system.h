@@ -55,6 +55,13 @@ class FileSystem {
     // be found. On Windows, which matches names itself, an existing path comes back as given.
     virtual std::optional<std::string> resolve(std::string_view path) const = 0;
 
+    // A text that two paths share exactly when they lead to the same entry; nullopt when the
+    // path leads nowhere. Here the on-disk spelling; on Windows, whose resolve keeps the
+    // spelling asked for, the path with its ASCII letters upper-cased.
+    virtual std::optional<std::string> entryKey(std::string_view path) const {
+        return resolve(path);
+    }
+
     // The entries of a folder given in its on-disk spelling (as resolve gives it), in listing
     // order, without "." and "..". Empty when the folder is missing or cannot be listed.
     virtual std::vector<DirEntry> list(std::string_view diskFolder) const = 0;

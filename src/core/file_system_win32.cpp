@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "core/ascii_case.h"
 #include "core/file_system.h"
 #include "core/text_encoding.h"
 
@@ -158,6 +159,14 @@ class Win32FileSystem final : public FileSystem {
             return std::nullopt;
         }
         return std::string(path);
+    }
+
+    std::optional<std::string> entryKey(std::string_view path) const override {
+        std::optional<std::string> key = resolve(path);
+        if (key) {
+            std::ranges::transform(*key, key->begin(), asciiUpper);
+        }
+        return key;
     }
 
     std::vector<DirEntry> list(std::string_view diskFolder) const override {

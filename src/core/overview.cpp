@@ -36,19 +36,19 @@ LogOwners::LogOwners(const FileSystem& fs, std::string_view aoDir,
         if (!aoDir.empty() && shopLogExists(fs, path)) {
             log = fs.resolve(path);
         }
-        if (log) {
-            owners_.emplace(*log, static_cast<std::size_t>(i));  // the first holds it
+        if (const auto key = log ? fs.entryKey(*log) : std::nullopt) {
+            owners_.emplace(*key, static_cast<std::size_t>(i));  // the first holds it
         }
         logs_.push_back(std::move(log));
     }
 }
 
 std::optional<std::size_t> LogOwners::ownerOf(std::string_view foundPath) const {
-    const std::optional<std::string> resolved = fs_.resolve(foundPath);
-    if (!resolved) {
+    const std::optional<std::string> key = fs_.entryKey(foundPath);
+    if (!key) {
         return std::nullopt;
     }
-    const auto it = owners_.find(*resolved);
+    const auto it = owners_.find(*key);
     return it != owners_.end() ? std::optional(it->second) : std::nullopt;
 }
 

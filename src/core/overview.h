@@ -14,7 +14,7 @@ namespace lw {
 
 // Which roster character a shop log found below the game's Prefs folder belongs to: the one
 // whose click shows that file (its log path leads to it and passes the shop log existence
-// test). Paths are compared as the file-system layer resolves them, so letter case does not
+// test). Paths are compared by the file-system layer's entry key, so letter case does not
 // matter.
 class LogOwners {
   public:
