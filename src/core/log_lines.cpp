@@ -215,7 +215,7 @@ void LogLines::noteLine(std::size_t line, std::size_t offset) {
 void LogLines::append(std::string_view line) {
     const bool newBuffer = buffers_.empty() || !buffers_.back().appended;
     if (newBuffer) {
-        buffers_.push_back({{}, lineCount_, marks_.size(), true, true});
+        buffers_.push_back({{}, lineCount_, marks_.size(), true, true, {}});
     }
     std::string& text = buffers_.back().text;
     const std::size_t oldSize = text.size();
@@ -233,6 +233,7 @@ void LogLines::append(std::string_view line) {
         text += '\n';
     }
     text += line;
+    buffers_.back().credits.add(line);
     credits_.add(line);
     ++lineCount_;
 }
@@ -241,12 +242,53 @@ bool LogLines::appendFile(std::string fileBytes, std::stop_token stop) {
     if (const std::size_t nul = fileBytes.find('\0'); nul != std::string::npos) {
         fileBytes.resize(nul);  // what follows a NUL is not read
     }
+    const bool utf8 = isValidUtf8(fileBytes);
+    return addBuffer(std::move(fileBytes), utf8, stop);
+}
+
+std::size_t LogLines::insertLines(std::size_t at, std::string bytes, bool utf8) {
+    if (const std::size_t nul = bytes.find('\0'); nul != std::string::npos) {
+        bytes.resize(nul);
+    }
+    const std::size_t linesBefore = lineCount_;
+    const std::size_t marksBefore = marks_.size();
+    addBuffer(std::move(bytes), utf8, {});
+    const std::size_t added = lineCount_ - linesBefore;
+    if (added == 0 || at >= linesBefore) {
+        return added;
+    }
+    // The new buffer and its marks move in before the buffer that starts at `at`; the lines
+    // after them move down.
+    const std::size_t b = bufferOf(at);
+    const std::size_t markAt = buffers_[b].firstMark;
+    const std::size_t addedMarks = marks_.size() - marksBefore;
+    for (std::size_t m = markAt; m < marks_.size(); ++m) {
+        marks_[m].line = m < marksBefore ? marks_[m].line + added : marks_[m].line - linesBefore + at;
+    }
+    std::rotate(marks_.begin() + static_cast<std::ptrdiff_t>(markAt),
+                marks_.begin() + static_cast<std::ptrdiff_t>(marksBefore), marks_.end());
+    for (std::size_t i = b; i + 1 < buffers_.size(); ++i) {
+        buffers_[i].firstLine += added;
+        buffers_[i].firstMark += addedMarks;
+    }
+    buffers_.back().firstLine = at;
+    buffers_.back().firstMark = markAt;
+    std::rotate(buffers_.begin() + static_cast<std::ptrdiff_t>(b), buffers_.end() - 1,
+                buffers_.end());
+    // The first line that does not convert may now be one of the new ones.
+    credits_ = CreditSum();
+    for (const Buffer& buffer : buffers_) {
+        credits_.add(buffer.credits);
+    }
+    return added;
+}
+
+bool LogLines::addBuffer(std::string fileBytes, bool utf8, std::stop_token stop) {
     if (fileBytes.empty()) {
         return true;
     }
-    const bool utf8 = isValidUtf8(fileBytes);
     const std::size_t firstMark = marks_.size();
-    buffers_.push_back({std::move(fileBytes), lineCount_, firstMark, utf8, false});
+    buffers_.push_back({std::move(fileBytes), lineCount_, firstMark, utf8, false, {}});
     Buffer& buffer = buffers_.back();
     const auto dropFile = [&] {
         marks_.resize(firstMark);
@@ -305,6 +347,7 @@ bool LogLines::appendFile(std::string fileBytes, std::stop_token stop) {
     buffer.text.resize(static_cast<std::size_t>(out - data));
     lineCount_ = line;
     credits_.add(credits);
+    buffer.credits = std::move(credits);
     return true;
 }
 
