@@ -11,6 +11,7 @@
 #include <QObject>
 
 #include "core/file_system.h"
+#include "core/followed_logs.h"
 #include "core/log_lines.h"
 
 namespace lw {
@@ -23,9 +24,11 @@ class LogLoader : public QObject {
     Q_OBJECT
 
   public:
-    // What a load gave: the cleaned lines of all files, or the error that ended it.
+    // What a load gave: the cleaned lines of all files and what was read of each, or the error
+    // that ended it.
     struct Result {
         LogLines lines;
+        FollowedLogs followed;
         std::exception_ptr error;
     };
     using Done = std::function<void(Result)>;

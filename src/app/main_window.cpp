@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <QApplication>
@@ -20,13 +21,16 @@
 #include "app/anchored_layout.h"
 #include "app/log_loader.h"
 #include "app/log_view.h"
+#include "app/log_watcher.h"
 #include "app/qt_text.h"
+#include "app/roster_actions.h"
 #include "app/single_line_validator.h"
 #include "app/spin_edit.h"
 #include "core/amount_text.h"
 #include "core/error.h"
 #include "core/find_files.h"
 #include "core/path.h"
+#include "core/roster.h"
 #include "core/settings.h"
 #include "core/shop_log.h"
 #include "core/text_encoding.h"
@@ -91,7 +95,8 @@ TForm1::TForm1(DialogService& dialogs, const QString& exeFolder, const FileSyste
       dialogs_(dialogs),
       fs_(fs),
       exeFolder_(exeFolder),
-      loader_(std::make_unique<LogLoader>(fs)) {
+      loader_(std::make_unique<LogLoader>(fs)),
+      watcher_(new LogWatcher(fs, this)) {
     Form1 = this;
     separator_ = groupSeparatorOfLocale();
     setObjectName(QStringLiteral("Form1"));
@@ -128,6 +133,10 @@ void TForm1::createMenus() {
     Optionen1->setObjectName(QStringLiteral("Optionen1"));
     AnarchyOnlineVerzeichnis1 = Optionen1->addAction(QStringLiteral("Anarchy Online Verzeichnis"));
     AnarchyOnlineVerzeichnis1->setObjectName(QStringLiteral("AnarchyOnlineVerzeichnis1"));
+    AutomatischAktualisieren1 = Optionen1->addAction(QStringLiteral("Automatisch aktualisieren"));
+    AutomatischAktualisieren1->setObjectName(QStringLiteral("AutomatischAktualisieren1"));
+    AutomatischAktualisieren1->setCheckable(true);
+    AutomatischAktualisieren1->setChecked(true);
 }
 
 void TForm1::createOpenDialog() {
@@ -251,6 +260,9 @@ void TForm1::createControls() {
         connect(shortcut, &QShortcut::activated, btnCharname, &QPushButton::click);
     }
 
+    rosterActions_ = new RosterActions(
+        ListChars, edCharname, [this](int row) { return entryToolTip(row); }, this);
+
     client->setMinimumSize(kMinClientSize);
     resize(kClientSize.width(), kClientSize.height() + MainMenu1->sizeHint().height());
     move(0, 0);
@@ -263,6 +275,13 @@ void TForm1::connectHandlers() {
                    &TForm1::AnarchyOnlineVerzeichnis1Click);
     connectGuarded(btnCharname, &QPushButton::clicked, &TForm1::btnCharnameClick);
     connectGuarded(SpinOrgsteuer, &TSpinEdit::textChanged, &TForm1::SpinOrgsteuerChange);
+    connectGuarded(AutomatischAktualisieren1, &QAction::triggered,
+                   &TForm1::AutomatischAktualisieren1Click);
+    handlerConnections_.push_back(
+        connect(watcher_, &LogWatcher::changed, this, &TForm1::logsChanged));
+    handlerConnections_.push_back(
+        connect(rosterActions_, &RosterActions::renameRequested, this, &TForm1::renameEntry));
+    connectGuarded(rosterActions_, &RosterActions::cancelRequested, &TForm1::cancelRename);
     // One run per click, also on the selected entry, and one per keyboard move: a change of
     // the selection runs the handler, and a click that changed nothing runs it on release.
     ListChars->viewport()->installEventFilter(this);
@@ -307,6 +326,7 @@ void TForm1::FormCreate() {
 
     // Read once: every value of this sequence comes from this document.
     IniDocument stored = Settings->Read();
+    AutomatischAktualisieren1->setChecked(readLiveRefresh(stored));
     if (readFirstRun(stored)) {
         if (firstRunDirectoryChoice(stored)) {
             Getnewchars();
@@ -358,7 +378,8 @@ std::optional<std::string> TForm1::pickGameDirectory() {
 
 // Close sequence.
 void TForm1::FormClose() {
-    saveSettings(*Settings, Characters, CharCount, OrgTaxPercent, AODir);
+    saveSettings(*Settings, Characters, CharCount, OrgTaxPercent, AODir,
+                 AutomatischAktualisieren1->isChecked());
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -489,6 +510,9 @@ void TForm1::hideNameEditor() {
 }
 
 void TForm1::applyNameEditorRule(const std::string& entry) {
+    if (renaming_) {
+        return;  // the user opened the editor for this entry while its log was being read
+    }
     if (entry == Characters[static_cast<std::size_t>(SelIndex)].CharDir) {
         showNameEditor();
     } else {
@@ -501,9 +525,48 @@ void TForm1::btnCharnameClick() {
         return;  // the editor is only offered for a roster entry
     }
     const std::string name = keptBytes(edCharname->text());
-    Characters[static_cast<std::size_t>(SelIndex)].Name = name;
-    setEntryText(SelIndex, name);
+    TCharacter& character = Characters[static_cast<std::size_t>(SelIndex)];
+    character.Name = name;
+    // An empty name given in the rename editor gives the entry its folder name back.
+    setEntryText(SelIndex, renaming_ && name.empty() ? character.CharDir : name);
     hideNameEditor();
+    if (std::exchange(renaming_, false)) {
+        ListChars->setFocus();
+    }
+}
+
+void TForm1::renameEntry(int row) {
+    if (row < 0 || row >= CharCount) {
+        return;  // "Alle" names no character
+    }
+    if (!ListChars->item(row)->isSelected()) {
+        ListChars->setCurrentRow(row);  // a click on the entry, which runs its handler
+    }
+    if (SelIndex != row) {
+        return;
+    }
+    edCharname->setText(displayText(entryText(row)));
+    showNameEditor();
+    renaming_ = true;
+    edCharname->selectAll();
+    edCharname->setFocus();
+}
+
+void TForm1::cancelRename() {
+    if (std::exchange(renaming_, false)) {
+        hideNameEditor();
+        ListChars->setFocus();
+    }
+}
+
+QString TForm1::entryToolTip(int row) const {
+    if (row < 0 || row >= CharCount || entryText(row) == kAll) {
+        return {};
+    }
+    const TCharacter& character = Characters[static_cast<std::size_t>(row)];
+    const bool hasLog = shopLogExists(fs_, shopLogPath(AODir, character));
+    return QStringLiteral("Konto: ") + displayText(character.AccountDir) +
+           fromUtf8(hasLog ? " · Shoplog vorhanden" : " · kein Shoplog");
 }
 
 // Shop log view.
@@ -511,9 +574,18 @@ bool TForm1::loading() const {
     return loader_->running();
 }
 
-void TForm1::showLines(LogLines lines) {
+void TForm1::showLines(LogLines lines, FollowedLogs followed, bool keepPlace) {
     LogLines shown = std::exchange(logLines_, std::move(lines));
-    MemoPlayershoplog->setLines(logLines_);
+    if (keepPlace) {
+        followed.keepFirstRead(followed_);
+        MemoPlayershoplog->replaceLines(logLines_);
+    } else {
+        MemoPlayershoplog->setLines(logLines_);
+    }
+    followed_ = std::move(followed);
+    if (keepPlace) {
+        MemoPlayershoplog->setAddedLines(followed_.added());
+    }
     loader_->release(std::move(shown));
 }
 
@@ -533,7 +605,8 @@ void TForm1::loadLines(std::vector<std::string> paths, std::function<void()> the
             if (result.error) {
                 std::rethrow_exception(result.error);
             }
-            showLines(std::move(result.lines));
+            showLines(std::move(result.lines), std::move(result.followed));
+            followView();
             then();
         });
     });
@@ -544,11 +617,16 @@ void TForm1::loadLines(std::vector<std::string> paths, std::function<void()> the
 
 void TForm1::ListCharsClick() {
     cancelLoad();  // the newest click wins
+    watcher_->stop();
     showLines(LogLines{});
+    const std::int32_t before = SelIndex;
     for (int i = 0; i < ListChars->count(); ++i) {
         if (ListChars->item(i)->isSelected()) {
             SelIndex = i;
         }
+    }
+    if (SelIndex != before) {
+        renaming_ = false;  // a click on the entry being renamed keeps its editor
     }
     if (SelIndex < 0 || SelIndex >= ListChars->count()) {
         return;
@@ -556,25 +634,148 @@ void TForm1::ListCharsClick() {
     const std::string entry = entryText(SelIndex);
     if (entry == kAll) {
         hideNameEditor();
-        std::vector<std::string> paths;
-        FindFiles(shopLogSearchPath(AODir), paths, fs_);
-        loadLines(std::move(paths), [this] { SetMoney(GetMoney(logLines_)); });
+        loadLines(*shownLogPaths(entry), [this] { SetMoney(GetMoney(logLines_)); });
         return;
     }
-    const TCharacter& character = Characters[static_cast<std::size_t>(SelIndex)];
-    std::string path = shopLogPath(AODir, character);
-    if (!shopLogExists(fs_, path)) {
+    std::optional<std::vector<std::string>> paths = shownLogPaths(entry);
+    if (!paths) {
         LogLines message;
         // The view takes appended lines as UTF-8; a name kept as Windows-1252 bytes is converted.
         message.append(asUtf8(nothingSoldLine(entry)));
         showLines(std::move(message));
+        followView();
         SetMoney(0);
         applyNameEditorRule(entry);
         return;
     }
-    loadLines({std::move(path)}, [this, entry] {
+    loadLines(std::move(*paths), [this, entry] {
         SetMoney(GetMoney(logLines_));
         applyNameEditorRule(entry);
+    });
+}
+
+std::optional<std::vector<std::string>> TForm1::shownLogPaths(const std::string& entry) const {
+    std::vector<std::string> paths;
+    if (entry == kAll) {
+        FindFiles(shopLogSearchPath(AODir), paths, fs_);
+        return paths;
+    }
+    std::string path = shopLogPath(AODir, Characters[static_cast<std::size_t>(SelIndex)]);
+    if (!shopLogExists(fs_, path)) {
+        return std::nullopt;
+    }
+    paths.push_back(std::move(path));
+    return paths;
+}
+
+// Live view.
+void TForm1::AutomatischAktualisieren1Click() {
+    if (!AutomatischAktualisieren1->isChecked()) {
+        watcher_->stop();
+        return;
+    }
+    // What changed while the view did not follow shows now.
+    if (!loader_->running()) {
+        changedWhileLoading_ = true;
+        followView();
+    }
+}
+
+void TForm1::followView() {
+    const bool changedMeanwhile = std::exchange(changedWhileLoading_, false);
+    if (!AutomatischAktualisieren1->isChecked() || SelIndex < 0 || SelIndex >= ListChars->count()) {
+        watcher_->stop();
+        return;
+    }
+    const std::vector<std::string> files = followed_.paths();
+    std::vector<std::string> folders;
+    if (entryText(SelIndex) == kAll) {
+        folders = shopLogFolders(fs_, AODir);
+    } else if (SelIndex < CharCount) {
+        // Where the character's log appears, or goes.
+        folders.push_back(
+            parentFolder(shopLogPath(AODir, Characters[static_cast<std::size_t>(SelIndex)])));
+    }
+    // A log replaced by another file shows in its folder.
+    for (const std::string& file : files) {
+        folders.push_back(parentFolder(file));
+    }
+    std::sort(folders.begin(), folders.end());
+    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+    watcher_->watch(files, folders);
+    // The logs were not watched while they were read: what the game wrote since shows now.
+    QMetaObject::invokeMethod(
+        this, [this, changedMeanwhile] { logsChanged(followed_.paths(), changedMeanwhile); },
+        Qt::QueuedConnection);
+}
+
+void TForm1::logsChanged(const std::vector<std::string>& files, bool folders) {
+    if (SelIndex < 0 || SelIndex >= ListChars->count()) {
+        return;
+    }
+    if (loader_->running()) {
+        changedWhileLoading_ = true;  // looked at once the lines in view are all there
+        return;
+    }
+    const std::string entry = entryText(SelIndex);
+    bool again = false;
+    if (folders) {
+        // A log that appeared or went changes which logs the view shows.
+        const auto paths = shownLogPaths(entry);
+        again = paths ? *paths != followed_.paths() : !followed_.empty();
+    }
+    if (!again) {
+        std::vector<LineRange> inserted;
+        try {
+            const auto result =
+                followed_.update(fs_, logLines_, folders ? nullptr : &files, &inserted);
+            again = result == FollowedLogs::Result::kReadAgain;
+            if (result == FollowedLogs::Result::kAppended) {
+                linesAppended(inserted);
+            }
+        } catch (const Error&) {
+            return;  // a log that cannot be read now is looked at again at its next change
+        }
+    }
+    if (again) {
+        readAgain();
+    }
+}
+
+void TForm1::linesAppended(const std::vector<LineRange>& inserted) {
+    MemoPlayershoplog->linesInserted(inserted);
+    MemoPlayershoplog->setAddedLines(followed_.added());
+    try {
+        SetMoney(GetMoney(logLines_));
+    } catch (const Error&) {
+        // A run of digits too large keeps the amounts as they were, as a click's sum does; the
+        // click tells it, the game's writes do not open a box each time.
+    }
+}
+
+void TForm1::readAgain() {
+    const std::string entry = entryText(SelIndex);
+    std::optional<std::vector<std::string>> paths = shownLogPaths(entry);
+    if (!paths) {
+        LogLines message;
+        message.append(asUtf8(nothingSoldLine(entry)));
+        showLines(std::move(message), {}, true);
+        followView();
+        SetMoney(0);
+        return;
+    }
+    loader_->start(std::move(*paths), [this](LogLoader::Result result) {
+        if (result.error) {
+            followView();  // a log that cannot be read now is read again at its next change
+            return;
+        }
+        showLines(std::move(result.lines), std::move(result.followed), true);
+        followView();
+        try {
+            SetMoney(GetMoney(logLines_));
+        } catch (const Error&) {
+            // as in linesAppended
+        }
     });
 }
 

@@ -13,6 +13,7 @@
 #include "app/dialog_service.h"
 #include "app/list_box.h"
 #include "core/file_system.h"
+#include "core/followed_logs.h"
 #include "core/ini_file.h"
 #include "core/log_lines.h"
 #include "core/roster.h"
@@ -32,6 +33,8 @@ namespace lw {
 class AnchoredLayout;
 class LogLoader;
 class LogView;
+class LogWatcher;
+class RosterActions;
 class TSpinEdit;
 
 // The main window. Creating it runs the start-up sequence; closing it runs the close sequence.
@@ -52,6 +55,7 @@ class TForm1 : public QMainWindow {
     QMenu* D1;
     QAction* Beenden1;
     QMenu* Optionen1;
+    QAction* AutomatischAktualisieren1;
     QFileDialog* OpenDialog1;
     TListBox* ListChars;
     LogView* MemoPlayershoplog;
@@ -86,6 +90,7 @@ class TForm1 : public QMainWindow {
     void ListCharsClick();
     void btnCharnameClick();
     void SpinOrgsteuerChange();
+    void AutomatischAktualisieren1Click();
     void Getnewchars();
     void getallchars(std::vector<TCharacter>& Entries, std::int32_t& EntryCount,
                      const std::vector<std::string>& Paths);
@@ -112,6 +117,20 @@ class TForm1 : public QMainWindow {
 
     // Whether the name editor is shown.
     bool nameEditorShown() const;
+
+    // Opens the name editor for list entry `row` (a roster entry), selecting it first when it
+    // is not: the box holds the entry's text, selected; Ok renames, Escape closes unchanged.
+    void renameEntry(int row);
+
+    // The tooltip of list entry `row`: the account folder of a roster entry and whether it has
+    // a shop log; empty for "Alle".
+    QString entryToolTip(int row) const;
+
+    // What tells when the shop logs in view change on disk.
+    LogWatcher& logWatcher() { return *watcher_; }
+
+    // The shop logs in view, as far as they were read.
+    const FollowedLogs& followedLogs() const { return followed_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -141,9 +160,24 @@ class TForm1 : public QMainWindow {
     // Runs the close sequence's writes as a handler; whether they all reached the file.
     bool saveGuarded();
     void applyNameEditorRule(const std::string& entry);
+    // Closes the name editor that renameEntry opened, renaming nothing.
+    void cancelRename();
     void showNameEditor();
     void hideNameEditor();
-    void showLines(LogLines lines);
+    // Shows `lines`, read from `followed`; a view kept in place when `keepPlace`.
+    void showLines(LogLines lines, FollowedLogs followed = {}, bool keepPlace = false);
+    // The shop logs that the entry shows, in view order; nullopt for a character without one.
+    std::optional<std::vector<std::string>> shownLogPaths(const std::string& entry) const;
+    // Has the watcher follow the shop logs in view and the folders where one may appear, while
+    // the view follows the disk.
+    void followView();
+    // Handles a change on disk that the watcher reported: lines appended to a log go in; a log
+    // that appeared, went or changed otherwise has the view read again as a click reads it.
+    void logsChanged(const std::vector<std::string>& files, bool folders);
+    // Lines went into the view: it keeps its place and marks them, and the amounts follow.
+    void linesAppended(const std::vector<LineRange>& inserted);
+    // Reads the shown entry's shop logs again as a click does, keeping the view's place.
+    void readAgain();
     // Reads the shop logs at `paths` into the view, then runs `then` (the amounts and what
     // follows them), both as a handler: at once for small logs, after the event loop has run
     // meanwhile for big ones.
@@ -159,6 +193,11 @@ class TForm1 : public QMainWindow {
     std::vector<QMetaObject::Connection> handlerConnections_;
     std::unique_ptr<LogLoader> loader_;
     LogLines logLines_;
+    FollowedLogs followed_;
+    LogWatcher* watcher_ = nullptr;
+    RosterActions* rosterActions_ = nullptr;
+    bool renaming_ = false;  // the name editor was opened by renameEntry
+    bool changedWhileLoading_ = false;
     std::string separator_;
     bool scanning_ = false;
     bool closePending_ = false;

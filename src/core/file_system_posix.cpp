@@ -431,8 +431,7 @@ class PosixFileSystem final : public FileSystem {
     static FileStamp stampOf(const struct stat& st) {
         return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
                 static_cast<std::uint64_t>(st.st_size),
-                static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 +
-                    st.st_mtim.tv_nsec};
+                static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
     }
 
     // Reads the file from `offset` to its end into `bytes` and, when asked, its stamp as

@@ -263,7 +263,8 @@ std::size_t LogLines::insertLines(std::size_t at, std::string bytes, bool utf8) 
     const std::size_t markAt = buffers_[b].firstMark;
     const std::size_t addedMarks = marks_.size() - marksBefore;
     for (std::size_t m = markAt; m < marks_.size(); ++m) {
-        marks_[m].line = m < marksBefore ? marks_[m].line + added : marks_[m].line - linesBefore + at;
+        marks_[m].line =
+            m < marksBefore ? marks_[m].line + added : marks_[m].line - linesBefore + at;
     }
     std::rotate(marks_.begin() + static_cast<std::ptrdiff_t>(markAt),
                 marks_.begin() + static_cast<std::ptrdiff_t>(marksBefore), marks_.end());

@@ -101,7 +101,8 @@ LogTail::Update LogTail::take(std::string_view added) {
     bool utf8 = utf8_;
     if (utf8_ && !isValidUtf8(pending)) {
         if (textShown_) {
-            return {Change::kReadAgain, {}, true};  // a whole read now takes the file as Windows-1252
+            return {
+                Change::kReadAgain, {}, true};  // a whole read now takes the file as Windows-1252
         }
         utf8_ = utf8 = false;
     }

@@ -186,7 +186,9 @@ TEST(LogTail, TellsAnAppendFromOtherChanges) {
     } cases[] = {
         {"nothing", [](const fs::path&) {}, Change::kNone},
         {"an append",
-         [](const fs::path& log) { std::ofstream(log, std::ios::app | std::ios::binary) << "c 3\n"; },
+         [](const fs::path& log) {
+             std::ofstream(log, std::ios::app | std::ios::binary) << "c 3\n";
+         },
          Change::kAppended},
         {"touched",
          [](const fs::path& log) {
