@@ -19,9 +19,9 @@
 #include <QSignalBlocker>
 
 #include "app/anchored_layout.h"
+#include "app/live_refresh.h"
 #include "app/log_loader.h"
 #include "app/log_view.h"
-#include "app/log_watcher.h"
 #include "app/qt_text.h"
 #include "app/roster_actions.h"
 #include "app/single_line_validator.h"
@@ -95,8 +95,7 @@ TForm1::TForm1(DialogService& dialogs, const QString& exeFolder, const FileSyste
       dialogs_(dialogs),
       fs_(fs),
       exeFolder_(exeFolder),
-      loader_(std::make_unique<LogLoader>(fs)),
-      watcher_(new LogWatcher(fs, this)) {
+      loader_(std::make_unique<LogLoader>(fs)) {
     Form1 = this;
     separator_ = groupSeparatorOfLocale();
     setObjectName(QStringLiteral("Form1"));
@@ -105,6 +104,7 @@ TForm1::TForm1(DialogService& dialogs, const QString& exeFolder, const FileSyste
     createMenus();
     createOpenDialog();
     createControls();
+    createLiveRefresh();
     connectHandlers();
     guarded([this] { FormCreate(); });
 }
@@ -278,8 +278,6 @@ void TForm1::connectHandlers() {
     connectGuarded(AutomatischAktualisieren1, &QAction::triggered,
                    &TForm1::AutomatischAktualisieren1Click);
     handlerConnections_.push_back(
-        connect(watcher_, &LogWatcher::changed, this, &TForm1::logsChanged));
-    handlerConnections_.push_back(
         connect(rosterActions_, &RosterActions::renameRequested, this, &TForm1::renameEntry));
     connectGuarded(rosterActions_, &RosterActions::cancelRequested, &TForm1::cancelRename);
     // One run per click, also on the selected entry, and one per keyboard move: a change of
@@ -327,6 +325,7 @@ void TForm1::FormCreate() {
     // Read once: every value of this sequence comes from this document.
     IniDocument stored = Settings->Read();
     AutomatischAktualisieren1->setChecked(readLiveRefresh(stored));
+    live_->setOn(AutomatischAktualisieren1->isChecked());
     if (readFirstRun(stored)) {
         if (firstRunDirectoryChoice(stored)) {
             Getnewchars();
@@ -577,14 +576,13 @@ bool TForm1::loading() const {
 void TForm1::showLines(LogLines lines, FollowedLogs followed, bool keepPlace) {
     LogLines shown = std::exchange(logLines_, std::move(lines));
     if (keepPlace) {
-        followed.keepFirstRead(followed_);
         MemoPlayershoplog->replaceLines(logLines_);
     } else {
         MemoPlayershoplog->setLines(logLines_);
     }
-    followed_ = std::move(followed);
+    live_->setFollowed(std::move(followed), keepPlace);
     if (keepPlace) {
-        MemoPlayershoplog->setAddedLines(followed_.added());
+        MemoPlayershoplog->setAddedLines(live_->followed().added());
     }
     loader_->release(std::move(shown));
 }
@@ -606,7 +604,7 @@ void TForm1::loadLines(std::vector<std::string> paths, std::function<void()> the
                 std::rethrow_exception(result.error);
             }
             showLines(std::move(result.lines), std::move(result.followed));
-            followView();
+            live_->follow();
             then();
         });
     });
@@ -617,7 +615,7 @@ void TForm1::loadLines(std::vector<std::string> paths, std::function<void()> the
 
 void TForm1::ListCharsClick() {
     cancelLoad();  // the newest click wins
-    watcher_->stop();
+    live_->stop();
     showLines(LogLines{});
     const std::int32_t before = SelIndex;
     for (int i = 0; i < ListChars->count(); ++i) {
@@ -643,7 +641,7 @@ void TForm1::ListCharsClick() {
         // The view takes appended lines as UTF-8; a name kept as Windows-1252 bytes is converted.
         message.append(asUtf8(nothingSoldLine(entry)));
         showLines(std::move(message));
-        followView();
+        live_->follow();
         SetMoney(0);
         applyNameEditorRule(entry);
         return;
@@ -669,114 +667,62 @@ std::optional<std::vector<std::string>> TForm1::shownLogPaths(const std::string&
 }
 
 // Live view.
+void TForm1::createLiveRefresh() {
+    LiveRefresh::Window window;
+    window.logPaths = [this] { return shownLogPaths(entryText(SelIndex)); };
+    window.folders = [this] { return foldersToWatch(); };
+    window.appended = [this](const std::vector<LineRange>& inserted) { linesAppended(inserted); };
+    window.replaced = [this](LogLines lines, FollowedLogs followed) {
+        showLines(std::move(lines), std::move(followed), true);
+        live_->follow();
+        amountsAfterChange();
+    };
+    window.nothingSold = [this] {
+        LogLines message;
+        message.append(asUtf8(nothingSoldLine(entryText(SelIndex))));
+        showLines(std::move(message), {}, true);
+        live_->follow();
+        SetMoney(0);
+    };
+    live_ = new LiveRefresh(fs_, *loader_, logLines_, std::move(window), this);
+}
+
+LogWatcher& TForm1::logWatcher() {
+    return live_->watcher();
+}
+
+const FollowedLogs& TForm1::followedLogs() const {
+    return live_->followed();
+}
+
 void TForm1::AutomatischAktualisieren1Click() {
-    if (!AutomatischAktualisieren1->isChecked()) {
-        watcher_->stop();
-        return;
-    }
-    // What changed while the view did not follow shows now.
-    if (!loader_->running()) {
-        changedWhileLoading_ = true;
-        followView();
-    }
+    live_->setOn(AutomatischAktualisieren1->isChecked());
 }
 
-void TForm1::followView() {
-    const bool changedMeanwhile = std::exchange(changedWhileLoading_, false);
-    if (!AutomatischAktualisieren1->isChecked() || SelIndex < 0 || SelIndex >= ListChars->count()) {
-        watcher_->stop();
-        return;
-    }
-    const std::vector<std::string> files = followed_.paths();
-    std::vector<std::string> folders;
+std::vector<std::string> TForm1::foldersToWatch() const {
     if (entryText(SelIndex) == kAll) {
-        folders = shopLogFolders(fs_, AODir);
-    } else if (SelIndex < CharCount) {
+        return shopLogFolders(fs_, AODir);
+    }
+    if (SelIndex >= 0 && SelIndex < CharCount) {
         // Where the character's log appears, or goes.
-        folders.push_back(
-            parentFolder(shopLogPath(AODir, Characters[static_cast<std::size_t>(SelIndex)])));
+        return {parentFolder(shopLogPath(AODir, Characters[static_cast<std::size_t>(SelIndex)]))};
     }
-    // A log replaced by another file shows in its folder.
-    for (const std::string& file : files) {
-        folders.push_back(parentFolder(file));
-    }
-    std::sort(folders.begin(), folders.end());
-    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
-    watcher_->watch(files, folders);
-    // The logs were not watched while they were read: what the game wrote since shows now.
-    QMetaObject::invokeMethod(
-        this, [this, changedMeanwhile] { logsChanged(followed_.paths(), changedMeanwhile); },
-        Qt::QueuedConnection);
-}
-
-void TForm1::logsChanged(const std::vector<std::string>& files, bool folders) {
-    if (SelIndex < 0 || SelIndex >= ListChars->count()) {
-        return;
-    }
-    if (loader_->running()) {
-        changedWhileLoading_ = true;  // looked at once the lines in view are all there
-        return;
-    }
-    const std::string entry = entryText(SelIndex);
-    bool again = false;
-    if (folders) {
-        // A log that appeared or went changes which logs the view shows.
-        const auto paths = shownLogPaths(entry);
-        again = paths ? *paths != followed_.paths() : !followed_.empty();
-    }
-    if (!again) {
-        std::vector<LineRange> inserted;
-        try {
-            const auto result =
-                followed_.update(fs_, logLines_, folders ? nullptr : &files, &inserted);
-            again = result == FollowedLogs::Result::kReadAgain;
-            if (result == FollowedLogs::Result::kAppended) {
-                linesAppended(inserted);
-            }
-        } catch (const Error&) {
-            return;  // a log that cannot be read now is looked at again at its next change
-        }
-    }
-    if (again) {
-        readAgain();
-    }
+    return {};
 }
 
 void TForm1::linesAppended(const std::vector<LineRange>& inserted) {
     MemoPlayershoplog->linesInserted(inserted);
-    MemoPlayershoplog->setAddedLines(followed_.added());
+    MemoPlayershoplog->setAddedLines(live_->followed().added());
+    amountsAfterChange();
+}
+
+void TForm1::amountsAfterChange() {
     try {
         SetMoney(GetMoney(logLines_));
     } catch (const Error&) {
-        // A run of digits too large keeps the amounts as they were, as a click's sum does; the
-        // click tells it, the game's writes do not open a box each time.
+        // A run of digits too large keeps the amounts as they were, as in a click; the click
+        // tells it in the error box, the game's writes do not open one each time.
     }
-}
-
-void TForm1::readAgain() {
-    const std::string entry = entryText(SelIndex);
-    std::optional<std::vector<std::string>> paths = shownLogPaths(entry);
-    if (!paths) {
-        LogLines message;
-        message.append(asUtf8(nothingSoldLine(entry)));
-        showLines(std::move(message), {}, true);
-        followView();
-        SetMoney(0);
-        return;
-    }
-    loader_->start(std::move(*paths), [this](LogLoader::Result result) {
-        if (result.error) {
-            followView();  // a log that cannot be read now is read again at its next change
-            return;
-        }
-        showLines(std::move(result.lines), std::move(result.followed), true);
-        followView();
-        try {
-            SetMoney(GetMoney(logLines_));
-        } catch (const Error&) {
-            // as in linesAppended
-        }
-    });
 }
 
 // Earnings.

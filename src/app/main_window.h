@@ -33,6 +33,7 @@ namespace lw {
 class AnchoredLayout;
 class LogLoader;
 class LogView;
+class LiveRefresh;
 class LogWatcher;
 class RosterActions;
 class TSpinEdit;
@@ -127,10 +128,10 @@ class TForm1 : public QMainWindow {
     QString entryToolTip(int row) const;
 
     // What tells when the shop logs in view change on disk.
-    LogWatcher& logWatcher() { return *watcher_; }
+    LogWatcher& logWatcher();
 
     // The shop logs in view, as far as they were read.
-    const FollowedLogs& followedLogs() const { return followed_; }
+    const FollowedLogs& followedLogs() const;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -168,16 +169,14 @@ class TForm1 : public QMainWindow {
     void showLines(LogLines lines, FollowedLogs followed = {}, bool keepPlace = false);
     // The shop logs that the entry shows, in view order; nullopt for a character without one.
     std::optional<std::vector<std::string>> shownLogPaths(const std::string& entry) const;
-    // Has the watcher follow the shop logs in view and the folders where one may appear, while
-    // the view follows the disk.
-    void followView();
-    // Handles a change on disk that the watcher reported: lines appended to a log go in; a log
-    // that appeared, went or changed otherwise has the view read again as a click reads it.
-    void logsChanged(const std::vector<std::string>& files, bool folders);
+    // Connects the live refresh to the window: what it follows and what it shows.
+    void createLiveRefresh();
+    // The folders where a shop log of the shown entry may appear or go.
+    std::vector<std::string> foldersToWatch() const;
     // Lines went into the view: it keeps its place and marks them, and the amounts follow.
     void linesAppended(const std::vector<LineRange>& inserted);
-    // Reads the shown entry's shop logs again as a click does, keeping the view's place.
-    void readAgain();
+    // The amounts after the lines in view changed on disk: an error keeps them as they were.
+    void amountsAfterChange();
     // Reads the shop logs at `paths` into the view, then runs `then` (the amounts and what
     // follows them), both as a handler: at once for small logs, after the event loop has run
     // meanwhile for big ones.
@@ -193,11 +192,9 @@ class TForm1 : public QMainWindow {
     std::vector<QMetaObject::Connection> handlerConnections_;
     std::unique_ptr<LogLoader> loader_;
     LogLines logLines_;
-    FollowedLogs followed_;
-    LogWatcher* watcher_ = nullptr;
+    LiveRefresh* live_ = nullptr;
     RosterActions* rosterActions_ = nullptr;
     bool renaming_ = false;  // the name editor was opened by renameEntry
-    bool changedWhileLoading_ = false;
     std::string separator_;
     bool scanning_ = false;
     bool closePending_ = false;
