@@ -89,7 +89,11 @@ void LogWatcher::report() {
     const bool folders = foldersChanged_;
     changedFiles_.clear();
     foldersChanged_ = false;
-    rewatch();
+    // The system drops the watch of a file that went or was replaced.
+    if (system_->files().size() < static_cast<qsizetype>(files_.size()) ||
+        system_->directories().size() < static_cast<qsizetype>(folders_.size())) {
+        rewatch();
+    }
     emit changed(files, folders);
 }
 
