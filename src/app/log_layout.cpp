@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include <QTextOption>
-#include <QtMath>
 
+#include "app/fonts.h"
 #include "app/qt_text.h"
 
 namespace lw {
@@ -20,16 +20,6 @@ constexpr std::size_t kBlankSearch = 256;
 constexpr std::size_t kKeptLayouts = 256;
 constexpr qsizetype kKeptChars = 256 * 1024;
 
-// The height of a laid-out line of text, as Qt's own text boxes space their rows: the font's
-// line spacing can be smaller (Tahoma's leading is negative) and would let rows overlap.
-int rowHeightOf(const QFont& font) {
-    QTextLayout sample(QStringLiteral("X"), font);
-    sample.beginLayout();
-    const QTextLine line = sample.createLine();
-    sample.endLayout();
-    return qCeil(line.height());
-}
-
 }  // namespace
 
 void LogLayout::setLines(const LogLines* lines) {
@@ -44,7 +34,7 @@ void LogLayout::setGeometry(const QFont& font, int width) {
     }
     font_ = font;
     width_ = width;
-    rowHeight_ = std::max(rowHeightOf(font_), 1);
+    rowHeight_ = std::max(fontRowHeight(font_), 1);
     dropLayouts();
 }
 

@@ -6,8 +6,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QList>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextCharFormat>
@@ -23,10 +25,15 @@ namespace {
 constexpr int kMargin = 4;
 // One notch of a mouse wheel, in eighths of a degree.
 constexpr int kWheelNotch = 120;
+// How often a drag held past the top or bottom edge scrolls a row.
+constexpr int kDragScrollMs = 50;
 
 }  // namespace
 
-LogView::LogView(QWidget* parent) : QAbstractScrollArea(parent) {
+LogView::LogView(QWidget* parent)
+    : QAbstractScrollArea(parent), dragScrollTimer_(new QTimer(this)) {
+    dragScrollTimer_->setInterval(kDragScrollMs);
+    connect(dragScrollTimer_, &QTimer::timeout, this, &LogView::dragScroll);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFocusPolicy(Qt::StrongFocus);
@@ -39,6 +46,7 @@ void LogView::setLines(const LogLines& lines) {
     top_ = {};
     anchor_ = cursor_ = {};
     dragging_ = false;
+    dragScrollTimer_->stop();
     wheelRemainder_ = 0;
     added_.clear();
     atEnd_ = layout_.lastTop(pageRows()) == top_;
@@ -223,8 +231,9 @@ void LogView::paintEvent(QPaintEvent*) {
     const QRect textArea = viewport()->rect().adjusted(0, kMargin, 0, 0);
     painter.setClipRect(textArea);
     painter.setPen(palette().color(QPalette::Text));
+    // The highlight fills whole rows, which can be taller than the glyphs' own line.
+    const QBrush highlight = palette().brush(QPalette::Highlight);
     QTextCharFormat selected;
-    selected.setBackground(palette().brush(QPalette::Highlight));
     selected.setForeground(palette().brush(QPalette::HighlightedText));
     const int breakWidth = fontMetrics().horizontalAdvance(QLatin1Char(' '));
     // Lines added since the click: the highlight's hue, faint, so the text reads as before.
@@ -247,18 +256,22 @@ void LogView::paintEvent(QPaintEvent*) {
             const qsizetype first = std::max(from, start).offset;
             const qsizetype stop = std::min(to, end).offset;
             selections.append({static_cast<int>(first), static_cast<int>(stop - first), selected});
+            fillSelectedRows(painter, layout, y, first, stop, highlight);
         }
         if (isAdded(at.line)) {
             painter.fillRect(QRectF(0, y, viewport()->width(), layout.lineCount() * rowHeight),
                              addedTint);
         }
         layout.draw(&painter, QPointF(kMargin, y), selections, textArea);
+        if (hasFocus() && cursor_.line == at.line && cursor_.piece == at.piece) {
+            layout.drawCursor(&painter, QPointF(kMargin, y), static_cast<int>(cursor_.offset));
+        }
         const QTextLine lastRow = layout.lineAt(layout.lineCount() - 1);
         if (selectedPast && at.piece + 1 == pieces) {
             // A selected line break shows as a blank, as in Qt's own text boxes.
             painter.fillRect(QRectF(kMargin + lastRow.naturalTextWidth(), y + lastRow.y(),
                                     breakWidth, rowHeight),
-                             selected.background());
+                             highlight);
         }
         y += layout.lineCount() * rowHeight;
         last = at;
@@ -271,6 +284,22 @@ void LogView::paintEvent(QPaintEvent*) {
         }
     }
     layout_.trim(top_, last);
+}
+
+void LogView::fillSelectedRows(QPainter& painter, const QTextLayout& layout, int y, qsizetype first,
+                               qsizetype stop, const QBrush& brush) const {
+    const int rowHeight = layout_.rowHeight();
+    for (int r = 0; r < layout.lineCount(); ++r) {
+        const QTextLine row = layout.lineAt(r);
+        const qsizetype start = std::max<qsizetype>(first, row.textStart());
+        const qsizetype end = std::min<qsizetype>(stop, row.textStart() + row.textLength());
+        if (start < end) {
+            const qreal left = row.cursorToX(static_cast<int>(start));
+            const qreal right = row.cursorToX(static_cast<int>(end));
+            painter.fillRect(QRectF(kMargin + left, y + r * rowHeight, right - left, rowHeight),
+                             brush);
+        }
+    }
 }
 
 void LogView::resizeEvent(QResizeEvent* event) {
@@ -292,6 +321,10 @@ void LogView::keyPressEvent(QKeyEvent* event) {
         copy();
     } else if (event->matches(QKeySequence::SelectAll)) {
         selectAll();
+    } else if (const std::optional<TextPos> to = keyTarget(*event)) {
+        cursor_ = *to;
+        scrollToShow(cursor_);
+        viewport()->update();
     } else if (event->matches(QKeySequence::MoveToNextLine)) {
         scrollRows(1);
     } else if (event->matches(QKeySequence::MoveToPreviousLine)) {
@@ -342,12 +375,23 @@ void LogView::mouseMoveEvent(QMouseEvent* event) {
         return;
     }
     lastMouse_ = event->position().toPoint();
-    // Dragging past the top or bottom edge brings the next rows into view.
-    if (lastMouse_.y() < 0) {
-        scrollRows(-1);
-    } else if (lastMouse_.y() >= viewport()->height()) {
-        scrollRows(1);
+    // Dragging past the top or bottom edge brings the next rows into view, and goes on doing
+    // so while the mouse is held still there.
+    if (lastMouse_.y() < 0 || lastMouse_.y() >= viewport()->height()) {
+        dragScroll();
+        dragScrollTimer_->start();
+    } else {
+        dragScrollTimer_->stop();
+        extendSelection(lastMouse_);
     }
+}
+
+void LogView::dragScroll() {
+    if (!dragging_) {
+        dragScrollTimer_->stop();
+        return;
+    }
+    scrollRows(lastMouse_.y() < 0 ? -1 : 1);
     extendSelection(lastMouse_);
 }
 
@@ -357,6 +401,7 @@ void LogView::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     dragging_ = false;
+    dragScrollTimer_->stop();
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (hasSelection() && clipboard->supportsSelection()) {
         clipboard->setText(selectedText(), QClipboard::Selection);
@@ -383,6 +428,140 @@ void LogView::mouseDoubleClickEvent(QMouseEvent* event) {
     cursor_ = {at.line, at.piece, end};
     dragging_ = false;
     viewport()->update();
+}
+
+void LogView::contextMenuEvent(QContextMenuEvent* event) {
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* copyAction = menu->addAction(QStringLiteral("&Kopieren"), this, &LogView::copy);
+    copyAction->setShortcut(QKeySequence::Copy);
+    copyAction->setEnabled(hasSelection());
+    QAction* allAction =
+        menu->addAction(QStringLiteral("Alles &markieren"), this, &LogView::selectAll);
+    allAction->setShortcut(QKeySequence::SelectAll);
+    allAction->setEnabled(layout_.lineCount() > 0);
+    menu->popup(event->globalPos());
+}
+
+void LogView::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();  // the caret shows
+}
+
+void LogView::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+LogView::TextPos LogView::normalized(TextPos pos) {
+    if (pos.offset == layout_.layout(pos.line, pos.piece).text().size() &&
+        pos.piece + 1 < layout_.pieceCount(pos.line)) {
+        return {pos.line, pos.piece + 1, 0};
+    }
+    return pos;
+}
+
+RowPos LogView::rowOf(const TextPos& pos) {
+    const QTextLayout& piece = layout_.layout(pos.line, pos.piece);
+    const QTextLine row = piece.lineForTextPosition(static_cast<int>(pos.offset));
+    return {pos.line, pos.piece, row.isValid() ? row.lineNumber() : piece.lineCount() - 1};
+}
+
+LogView::TextPos LogView::rowsAway(const TextPos& from, long long rows) {
+    const RowPos row = rowOf(from);
+    const qreal x = layout_.layout(row.line, row.piece)
+                        .lineAt(row.row)
+                        .cursorToX(static_cast<int>(from.offset));
+    long long moved = 0;
+    const RowPos to = layout_.advance(row, rows, &moved);
+    if (moved != rows) {
+        return rows > 0 ? endOfText() : TextPos{};  // past the last or the first row
+    }
+    const int offset = layout_.layout(to.line, to.piece).lineAt(to.row).xToCursor(x);
+    return normalized({to.line, to.piece, offset});
+}
+
+LogView::TextPos LogView::charAway(const TextPos& from, int direction) {
+    const QTextLayout& piece = layout_.layout(from.line, from.piece);
+    if (direction > 0) {
+        if (from.offset < piece.text().size()) {
+            const int next = piece.nextCursorPosition(static_cast<int>(from.offset));
+            return normalized({from.line, from.piece, next});
+        }
+        return from.line + 1 < layout_.lineCount() ? TextPos{from.line + 1, 0, 0} : from;
+    }
+    if (from.offset > 0) {
+        return {from.line, from.piece, piece.previousCursorPosition(static_cast<int>(from.offset))};
+    }
+    if (from.piece > 0) {
+        const QTextLayout& before = layout_.layout(from.line, from.piece - 1);
+        return {from.line, from.piece - 1,
+                before.previousCursorPosition(static_cast<int>(before.text().size()))};
+    }
+    if (from.line == 0) {
+        return from;
+    }
+    const std::size_t last = layout_.pieceCount(from.line - 1) - 1;
+    return {from.line - 1, last, layout_.layout(from.line - 1, last).text().size()};
+}
+
+std::optional<LogView::TextPos> LogView::keyTarget(const QKeyEvent& event) {
+    if (layout_.lineCount() == 0) {
+        return std::nullopt;
+    }
+    const long long page = std::max(pageRows() - 1, 1);
+    using Key = QKeySequence;
+    if (event.matches(Key::SelectNextLine)) {
+        return rowsAway(cursor_, 1);
+    }
+    if (event.matches(Key::SelectPreviousLine)) {
+        return rowsAway(cursor_, -1);
+    }
+    if (event.matches(Key::SelectNextPage)) {
+        return rowsAway(cursor_, page);
+    }
+    if (event.matches(Key::SelectPreviousPage)) {
+        return rowsAway(cursor_, -page);
+    }
+    if (event.matches(Key::SelectNextChar)) {
+        return charAway(cursor_, 1);
+    }
+    if (event.matches(Key::SelectPreviousChar)) {
+        return charAway(cursor_, -1);
+    }
+    if (event.matches(Key::SelectStartOfDocument)) {
+        return TextPos{};
+    }
+    if (event.matches(Key::SelectEndOfDocument)) {
+        return endOfText();
+    }
+    const bool toStart = event.matches(Key::SelectStartOfLine);
+    if (!toStart && !event.matches(Key::SelectEndOfLine)) {
+        return std::nullopt;
+    }
+    // The start or the end of the row that holds the end of the selection.
+    const RowPos at = rowOf(cursor_);
+    const QTextLayout& piece = layout_.layout(at.line, at.piece);
+    const QTextLine row = piece.lineAt(at.row);
+    if (toStart) {
+        return TextPos{at.line, at.piece, row.textStart()};
+    }
+    int end = row.textStart() + row.textLength();
+    // A wrapped row ends before the blank it was broken at.
+    if (at.row + 1 < piece.lineCount() && end > row.textStart() &&
+        piece.text().at(end - 1).isSpace()) {
+        --end;
+    }
+    return normalized({at.line, at.piece, end});
+}
+
+void LogView::scrollToShow(const TextPos& pos) {
+    const RowPos row = rowOf(pos);
+    if (row < top_) {
+        scrollTo(row);
+    } else if (layout_.advance(top_, pageRows() - 1) < row) {
+        scrollTo(layout_.advance(row, -(pageRows() - 1)));
+    }
 }
 
 }  // namespace lw

@@ -1,11 +1,16 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include <QAbstractScrollArea>
+#include <QBrush>
+#include <QPainter>
 #include <QPoint>
 #include <QString>
+#include <QTextLayout>
+#include <QTimer>
 
 #include "app/log_layout.h"
 #include "core/followed_logs.h"
@@ -17,7 +22,10 @@ namespace lw {
 // scroll bars. It keeps no copy of the lines and lays out only the rows on screen, so a million
 // lines show as fast as ten, and a line of many megabytes as fast as a short one (it is wrapped
 // in pieces of a few kilobytes, see LogLayout). The wheel and the keys scroll it; the mouse
-// selects text, Ctrl+A selects all and Ctrl+C copies.
+// selects text, and a drag past the top or bottom edge goes on scrolling while the button is
+// held; Shift with the arrows, Home, End, PgUp, PgDn, Ctrl+Home and Ctrl+End moves the end of
+// the selection; Ctrl+A selects all and Ctrl+C copies, as the context menu does. With the
+// focus, a caret shows where the selection ends.
 class LogView : public QAbstractScrollArea {
     Q_OBJECT
 
@@ -49,6 +57,9 @@ class LogView : public QAbstractScrollArea {
     // All lines joined by "\n", without a final break.
     QString toPlainText() const;
 
+    // The distance between rows, in pixels.
+    int rowHeight() const { return layout_.rowHeight(); }
+
     // The line whose row is at the top of the view.
     int topLine() const { return static_cast<int>(top_.line); }
 
@@ -70,6 +81,9 @@ class LogView : public QAbstractScrollArea {
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
   private:
     // A place in the text: before character `offset` (UTF-16) of piece `piece` of line `line`.
@@ -93,12 +107,29 @@ class LogView : public QAbstractScrollArea {
     void extendSelection(QPoint point);
     // The place, kept within the lines shown now.
     TextPos clamped(TextPos pos);
+    // Fills the rows of the piece `layout`, drawn from `y`, behind its characters from `first`
+    // up to `stop`.
+    void fillSelectedRows(QPainter& painter, const QTextLayout& layout, int y, qsizetype first,
+                          qsizetype stop, const QBrush& brush) const;
+    // The row that holds a text place.
+    RowPos rowOf(const TextPos& pos);
+    // A place as the view keeps it: the end of a piece that another follows is the start of it.
+    TextPos normalized(TextPos pos);
+    // Where a selection key moves the end of the selection to; nullopt for other keys.
+    std::optional<TextPos> keyTarget(const QKeyEvent& event);
+    TextPos rowsAway(const TextPos& from, long long rows);
+    TextPos charAway(const TextPos& from, int direction);
+    // Scrolls as little as needed to show the row of `pos`.
+    void scrollToShow(const TextPos& pos);
+    // Scrolls a row towards the mouse while a drag is held past the top or bottom edge.
+    void dragScroll();
 
     LogLayout layout_;
     RowPos top_;
     TextPos anchor_;  // where the selection began; the selection runs to cursor_
     TextPos cursor_;
     bool dragging_ = false;
+    QTimer* dragScrollTimer_;
     QPoint lastMouse_;
     int wheelRemainder_ = 0;  // eighths of a degree not yet turned into rows
     bool atEnd_ = true;

@@ -15,10 +15,14 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
 
 #include "app/anchored_layout.h"
+#include "app/busy_cursor.h"
+#include "app/file_dialog_lease.h"
+#include "app/fonts.h"
 #include "app/live_refresh.h"
 #include "app/log_loader.h"
 #include "app/log_view.h"
@@ -29,6 +33,7 @@
 #include "core/amount_text.h"
 #include "core/error.h"
 #include "core/find_files.h"
+#include "core/ini_document.h"
 #include "core/path.h"
 #include "core/roster.h"
 #include "core/settings.h"
@@ -46,17 +51,13 @@ constexpr QSize kClientSize(576, 498);
 // menu bar of 46 together; what is left of it is the client area.
 constexpr QSize kMinClientSize(495 - 8, 414 - 46);
 constexpr int kAmountRightEdge = 561;
+// The window frame's share of the outer size: 4 on each side and a title bar of 27.
+constexpr QSize kFrameAllowance(8, 35);
 const char* const kAll = "Alle";
 const char* const kStartCaption = "0 Credits";
 
 QString fromUtf8(const char* text) {
     return QString::fromUtf8(text);
-}
-
-QFont tahoma() {
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(11);
-    return font;
 }
 
 std::string groupSeparatorOfLocale() {
@@ -95,12 +96,13 @@ TForm1::TForm1(DialogService& dialogs, const QString& exeFolder, const FileSyste
       dialogs_(dialogs),
       fs_(fs),
       exeFolder_(exeFolder),
+      openDialogLease_(this),
       loader_(std::make_unique<LogLoader>(fs)) {
     Form1 = this;
     separator_ = groupSeparatorOfLocale();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Ledgerwick"));
-    setFont(tahoma());
+    setFont(programFont());
     createMenus();
     createOpenDialog();
     createControls();
@@ -140,7 +142,7 @@ void TForm1::createMenus() {
 }
 
 void TForm1::createOpenDialog() {
-    OpenDialog1 = new QFileDialog(this);
+    OpenDialog1 = openDialogLease_.dialog();
     OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
     // Qt's own dialog matches the filter without regard to case and looks the same everywhere.
     OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
@@ -264,7 +266,15 @@ void TForm1::createControls() {
         ListChars, edCharname, [this](int row) { return entryToolTip(row); }, this);
 
     client->setMinimumSize(kMinClientSize);
-    resize(kClientSize.width(), kClientSize.height() + MainMenu1->sizeHint().height());
+    const QSize designed(kClientSize.width(),
+                         kClientSize.height() + MainMenu1->sizeHint().height());
+    // At a large scale factor a small screen has less room than the window: it starts within
+    // the screen's free area, frame included, and the anchored controls follow its edges.
+    QSize size = designed;
+    if (const QScreen* shownOn = screen()) {
+        size = size.boundedTo(shownOn->availableGeometry().size() - kFrameAllowance);
+    }
+    resize(size.expandedTo(minimumSizeHint()));
     move(0, 0);
 }
 
@@ -371,8 +381,16 @@ std::optional<std::string> TForm1::pickGameDirectory() {
     if (!pick) {
         return std::nullopt;
     }
+    std::string dir = pickedFileDirectory(keptBytes(QDir::toNativeSeparators(*pick)));
+    if (holdsLineBreak(dir)) {
+        // The settings file keeps one value a line: such a folder could not be stored.
+        dialogs_.showMessage(
+            fromUtf8("Der Name dieses Verzeichnisses enthält einen Zeilenumbruch und kann nicht "
+                     "gespeichert werden, bitte wählen Sie ein anderes Verzeichnis aus"));
+        return std::nullopt;
+    }
     OpenDialog1->selectFile(*pick);  // the next opening starts there
-    return pickedFileDirectory(keptBytes(QDir::toNativeSeparators(*pick)));
+    return dir;
 }
 
 // Close sequence.
@@ -445,6 +463,7 @@ void TForm1::Getnewchars() {
         return;
     }
     scanning_ = true;
+    const BusyCursor busy;
     const auto scanEnd = qScopeGuard([this] {
         scanning_ = false;
         if (closePending_) {
@@ -495,6 +514,8 @@ bool TForm1::nameEditorShown() const {
 }
 
 void TForm1::showNameEditor() {
+    // A name left from an earlier entry would go to this one with the next Enter.
+    edCharname->clear();
     edCharname->setVisible(true);
     btnCharname->setEnabled(true);
     btnCharname->setVisible(true);
@@ -544,8 +565,8 @@ void TForm1::renameEntry(int row) {
     if (SelIndex != row) {
         return;
     }
-    edCharname->setText(displayText(entryText(row)));
     showNameEditor();
+    edCharname->setText(displayText(entryText(row)));
     renaming_ = true;
     edCharname->selectAll();
     edCharname->setFocus();
@@ -590,12 +611,14 @@ void TForm1::showLines(LogLines lines, FollowedLogs followed, bool keepPlace) {
 void TForm1::cancelLoad() {
     if (loader_->running()) {
         loader_->cancel();
+        loadBusy_.reset();
         btnCharname->setEnabled(nameEditorShown());
     }
 }
 
 void TForm1::loadLines(std::vector<std::string> paths, std::function<void()> then) {
     loader_->start(std::move(paths), [this, then = std::move(then)](LogLoader::Result result) {
+        loadBusy_.reset();
         // The name editor may have been left from the entry before; it renames nothing while
         // SelIndex names an entry whose lines are still being read.
         btnCharname->setEnabled(nameEditorShown());
@@ -632,7 +655,9 @@ void TForm1::ListCharsClick() {
     const std::string entry = entryText(SelIndex);
     if (entry == kAll) {
         hideNameEditor();
-        loadLines(*shownLogPaths(entry), [this] { SetMoney(GetMoney(logLines_)); });
+        std::vector<std::string> paths = *shownLogPaths(entry);
+        loadBusy_.emplace();
+        loadLines(std::move(paths), [this] { SetMoney(GetMoney(logLines_)); });
         return;
     }
     std::optional<std::vector<std::string>> paths = shownLogPaths(entry);

@@ -10,7 +10,9 @@
 #include <QMainWindow>
 #include <QString>
 
+#include "app/busy_cursor.h"
 #include "app/dialog_service.h"
+#include "app/file_dialog_lease.h"
 #include "app/list_box.h"
 #include "core/file_system.h"
 #include "core/followed_logs.h"
@@ -156,7 +158,8 @@ class TForm1 : public QMainWindow {
     // sequence's settings, then holds the file as written. Whether a directory was picked.
     bool firstRunDirectoryChoice(IniDocument& stored);
     // Opens the file dialog for the game's executable: the game directory of the pick, or
-    // nullopt when the dialog was cancelled.
+    // nullopt when the dialog was cancelled or the pick was refused (a directory whose name
+    // holds a line break, which the settings file cannot keep; a message says so).
     std::optional<std::string> pickGameDirectory();
     // Runs the close sequence's writes as a handler; whether they all reached the file.
     bool saveGuarded();
@@ -188,9 +191,12 @@ class TForm1 : public QMainWindow {
     DialogService& dialogs_;
     const FileSystem& fs_;
     QString exeFolder_;
+    // OpenDialog1, which is given back rather than destroyed when the window goes.
+    FileDialogLease openDialogLease_;
     AnchoredLayout* layout_ = nullptr;
     std::vector<QMetaObject::Connection> handlerConnections_;
     std::unique_ptr<LogLoader> loader_;
+    std::optional<BusyCursor> loadBusy_;  // while "Alle" is read
     LogLines logLines_;
     LiveRefresh* live_ = nullptr;
     RosterActions* rosterActions_ = nullptr;

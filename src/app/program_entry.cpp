@@ -2,10 +2,9 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
-#include <QFontDatabase>
 #include <QTranslator>
 
+#include "app/fonts.h"
 #include "app/main_window.h"
 #include "app/qt_dialog_service.h"
 #include "core/settings_location.h"
@@ -13,17 +12,6 @@
 namespace lw {
 
 namespace {
-
-// The classic Windows dialog font; the Wine package ships a compatible one outside the folders
-// fontconfig scans.
-void registerTahoma() {
-    for (const char* file :
-         {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/fonts/truetype/wine/tahoma.ttf"}) {
-        if (QFile::exists(QString::fromLatin1(file))) {
-            QFontDatabase::addApplicationFont(QString::fromLatin1(file));
-        }
-    }
-}
 
 // The program's own texts are German, so Qt's texts (file dialog, standard buttons) are too,
 // whatever the system's language.
@@ -43,6 +31,8 @@ void configureApplication() {
     // The display name is the caption of every box; windows titled with it get no suffix.
     QApplication::setApplicationDisplayName(QStringLiteral("Ledgerwick"));
     registerTahoma();
+    // Menus, message boxes and the file dialog as well as the window.
+    QApplication::setFont(programFont());
     installGermanQtTexts();
 }
 

@@ -57,11 +57,11 @@ std::string_view withoutQuotePair(std::string_view value) {
     return value;
 }
 
+}  // namespace
+
 bool holdsLineBreak(std::string_view text) {
     return text.find_first_of("\r\n") != std::string_view::npos;
 }
-
-}  // namespace
 
 std::size_t IniDocument::NameHash::operator()(std::string_view name) const noexcept {
     std::size_t hash = 14695981039346656037u;  // FNV-1a over the upper-cased bytes

@@ -24,6 +24,10 @@ inline constexpr std::string_view kPlatformLineEnd = "\r\n";
 inline constexpr std::string_view kPlatformLineEnd = "\n";
 #endif
 
+// Whether `text` holds a CR or an LF: such a text cannot be a section, a key or a value, since
+// the line it is written on would end there.
+bool holdsLineBreak(std::string_view text);
+
 // A settings file's bytes parsed once into lines, with every section and key found through an
 // index, so that reading any number of keys and setting any number of them costs about one pass
 // over the text. Reading and writing follow the profile (INI) rules:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "core/ini_document.h"
 #include "core/path.h"
 
 namespace lw {
@@ -66,7 +67,8 @@ std::vector<TCharacter> getallchars(const FileSystem& fs, std::string_view aoDir
         const std::string_view account = below.substr(0, accountEnd);
         std::string_view character = below.substr(accountEnd + 1);
         character = character.substr(0, character.find(kSep));
-        if (character == "Char0") {
+        // A folder name with a line break could never be stored in the settings file.
+        if (character == "Char0" || holdsLineBreak(account) || holdsLineBreak(character)) {
             continue;
         }
         // A prefs.xml lying directly in an account folder has the file as its second component.

@@ -34,10 +34,11 @@ std::string shopLogSearchPath(std::string_view aoDir);
 // Turns the paths that the prefs.xml search found into scan entries, in path order: the part
 // of each path after aoDir + "Prefs\" is split into components; the first two are the account
 // and the character folder; a path with fewer than two components, one whose character
-// folder is not an existing directory, or one whose character folder is exactly "Char0" is no
-// character. Entries have CharDir and AccountDir set and an empty Name; one character can give
-// several entries. `onPath` runs once before each path is looked at (the window lets waiting
-// events run there); aoDir is read before the first call, so onPath may change it.
+// folder is not an existing directory, one whose character folder is exactly "Char0", or one
+// whose account or character folder name holds a line break (which the settings file could
+// not keep) is no character. Entries have CharDir and AccountDir set and an empty Name; one
+// character can give several entries. `onPath` runs once before each path is looked at (the window
+// lets waiting events run there); aoDir is read before the first call, so onPath may change it.
 std::vector<TCharacter> getallchars(const FileSystem& fs, std::string_view aoDir,
                                     const std::vector<std::string>& paths,
                                     const std::function<void()>& onPath = {});

@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QTimer>
 
@@ -126,6 +127,23 @@ TEST_F(GameDirectory, CloseAndAnotherPickWaitForTheRunningScan) {
     EXPECT_NE(settingsText().find("Chars=Second,acc,\n"), std::string::npos);
 }
 
+TEST_F(GameDirectory, BusyCursorShowsWhileTheScanRuns) {
+    addCharacter("acc", "First");
+    writeLaterStart();
+    open();
+    ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    std::optional<Qt::CursorShape> during;
+    // Runs while the scan lets waiting events run.
+    QTimer::singleShot(0, form.get(), [&] {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        during = cursor ? cursor->shape() : Qt::ArrowCursor;
+    });
+    dialogs.picks.push_back(exeIn(gameDir()));
+    form->AnarchyOnlineVerzeichnis1->trigger();
+    EXPECT_EQ(during, Qt::BusyCursor);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
 TEST_F(GameDirectory, TypedNamesThatDoNotExistAreTaken) {
     writeLaterStart();
     open();
@@ -150,6 +168,38 @@ TEST_F(GameDirectory, NextOpeningStartsAtTheLastPick) {
     EXPECT_EQ(QDir::toNativeSeparators(form->OpenDialog1->selectedFiles().constFirst()),
               exeIn(gameDir()));
 }
+
+// Linux allows line breaks in names; the settings file keeps one value a line, so such a
+// folder could never be stored and would make every close fail.
+#ifndef _WIN32
+TEST_F(GameDirectory, FoldersWithALineBreakAreSkippedOrRefused_OnPosix) {
+    addCharacter("acc", "Good");
+    addCharacter("acc", "Bad\nChar");
+    addCharacter("Bad\rAcc", "Char1");
+    writeLaterStart();
+    open();
+    EXPECT_EQ(entries(), (std::vector<std::string>{"Good", "Alle"}));
+
+    for (const char* name : {"new\nline", "carriage\rreturn"}) {
+        SCOPED_TRACE(name);
+        const std::string picked = (dir.path() / name / "").string();
+        dir.write(std::string(name) + "/Prefs/acc/Other/prefs.xml");
+        dialogs.messages.clear();
+        dialogs.picks.push_back(exeIn(picked));
+        form->AnarchyOnlineVerzeichnis1->trigger();
+        EXPECT_EQ(dialogs.messages,
+                  std::vector<QString>{QString::fromUtf8(
+                      "Der Name dieses Verzeichnisses enthält einen Zeilenumbruch und kann nicht "
+                      "gespeichert werden, bitte wählen Sie ein anderes Verzeichnis aus")});
+        EXPECT_EQ(form->AODir, gameDir());
+        EXPECT_EQ(entries(), (std::vector<std::string>{"Good", "Alle"}));
+    }
+    EXPECT_TRUE(form->close());
+    EXPECT_TRUE(dialogs.errors.empty());
+    EXPECT_NE(settingsText().find("Verzeichnis=" + gameDir() + "\n"), std::string::npos);
+    EXPECT_NE(settingsText().find("Chars=Good,acc,"), std::string::npos);
+}
+#endif
 
 // On Windows the top folder of a drive keeps its backslash, and one more is appended.
 TEST_F(GameDirectory, PickInTheTopFolder) {

@@ -1,6 +1,9 @@
 // Big shop logs are read on a worker thread while the window goes on: what the user sees while
 // they are read, and clicks, tax-rate changes, a menu pick and a close that come meanwhile.
 // Every log counts as big here, and a gate holds its read until the test lets it end.
+#include <functional>
+
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -91,6 +94,38 @@ TEST_F(LogLoading, AlleHidesTheEditorAtOnceAndShowsAllLogsWhenRead) {
     EXPECT_EQ(viewLines(), (std::vector<std::string>{"other 7", "sold 100", "sold 20"}));
     EXPECT_EQ(income(), "127 Credits");
     EXPECT_FALSE(form->nameEditorShown());
+}
+
+TEST_F(LogLoading, BusyCursorShowsWhileAlleIsRead) {
+    const auto shape = [] {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        return cursor ? std::optional(cursor->shape()) : std::nullopt;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> end;
+    };
+    const Case cases[] = {
+        {"its lines arrive",
+         [this] {
+             fs.open();
+             ASSERT_TRUE(waitForLines());
+         }},
+        {"another entry is clicked", [this] { click(0); }},
+        {"the window closes", [this] { form->close(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openShop();
+        fs.close();
+        click(3);
+        ASSERT_TRUE(form->loading());
+        EXPECT_EQ(shape(), Qt::BusyCursor);
+        c.end();
+        EXPECT_EQ(shape(), std::nullopt);
+        fs.open();
+        form.reset();
+    }
 }
 
 TEST_F(LogLoading, NewestClickWins) {

@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QImage>
+#include <QMenu>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -55,7 +57,7 @@ class LogViewTest : public ::testing::Test {
 
     // A point in row `row` of the view (0 is the top row), `x` pixels from its left.
     QPoint rowPoint(int row, int x) const {
-        const int spacing = view.fontMetrics().height();
+        const int spacing = view.rowHeight();
         return {x, row * spacing + spacing / 2 + 2};
     }
 
@@ -114,7 +116,7 @@ TEST_F(LogViewTest, WrapsLongLinesAtTheRightEdge) {
 TEST_F(LogViewTest, PaintsTextOnSeveralRowsAndNothingPastTheRightEdge) {
     show({std::string(400, 'W')});
     const QImage image = view.viewport()->grab().toImage();
-    const int spacing = view.fontMetrics().height();
+    const int spacing = view.rowHeight();
     const auto inkIn = [&](int x0, int x1, int y0, int y1) {
         for (int y = y0; y < y1; ++y) {
             for (int x = x0; x < x1; ++x) {
@@ -231,6 +233,125 @@ TEST_F(LogViewTest, DoubleClickSelectsAWord) {
     const int x = view.fontMetrics().horizontalAdvance("Sold Ri") + 4;
     QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, rowPoint(0, x));
     EXPECT_EQ(view.selectedText(), "Ring");
+}
+
+TEST_F(LogViewTest, ShiftKeysMoveTheEndOfTheSelection) {
+    const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+    const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    struct Case {
+        const char* name;
+        int clickedRow;  // the selection starts at this row's left end
+        std::vector<Step> steps;
+        QString selected;
+    };
+    const Case cases[] = {
+        {"characters to the right", 0, {{Qt::Key_Right, shift}, {Qt::Key_Right, shift}}, "So"},
+        {"right and back", 0, {{Qt::Key_Right, shift}, {Qt::Key_Left, shift}}, ""},
+        {"a row down keeps the column", 0, {{Qt::Key_Down, shift}}, "Sold Ring for 1000\n"},
+        {"end of the row", 1, {{Qt::Key_End, shift}}, "Sold Gun for 25"},
+        {"end then start of the row", 1, {{Qt::Key_End, shift}, {Qt::Key_Home, shift}}, ""},
+        {"back over a line break", 1, {{Qt::Key_Left, shift}}, "\n"},
+        {"up from the second row", 1, {{Qt::Key_Up, shift}}, "Sold Ring for 1000\n"},
+        {"to the end of the text", 1, {{Qt::Key_End, ctrlShift}}, "Sold Gun for 25\nthird"},
+        {"to the start of the text",
+         2,
+         {{Qt::Key_Home, ctrlShift}},
+         "Sold Ring for 1000\nSold Gun for 25\n"},
+        {"past the last row", 2, {{Qt::Key_Down, shift}, {Qt::Key_Down, shift}}, "third"},
+    };
+    show({"Sold Ring for 1000", "Sold Gun for 25", "third"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        press(rowPoint(c.clickedRow, 0));
+        release(rowPoint(c.clickedRow, 0));
+        for (const Step& step : c.steps) {
+            key(step.key, step.modifiers);
+        }
+        EXPECT_EQ(view.selectedText(), c.selected);
+    }
+}
+
+TEST_F(LogViewTest, ShiftPageKeysScrollWithTheEndOfTheSelection) {
+    show(numbered(100));
+    press(rowPoint(0, 0));
+    release(rowPoint(0, 0));
+    for (int i = 0; i < 3; ++i) {
+        key(Qt::Key_PageDown, Qt::ShiftModifier);
+    }
+    const int top = view.topLine();
+    EXPECT_GT(top, 0);
+    const QStringList selected = view.selectedText().split(QLatin1Char('\n'));
+    // Whole lines from the first one, and the end of the selection on the last row in view.
+    ASSERT_GT(selected.size(), 10);
+    EXPECT_EQ(selected.constFirst(), "line 0");
+    EXPECT_EQ(selected.constLast(), "");
+    EXPECT_EQ(selected.size() - 1, top + (view.viewport()->height() - 4) / view.rowHeight() - 1);
+
+    key(Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(view.topLine(), 0);
+    EXPECT_EQ(view.selectedText(), "");
+    key(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_GT(view.topLine(), 80);
+    EXPECT_EQ(view.selectedText(), view.toPlainText());
+}
+
+TEST_F(LogViewTest, ContextMenuCopiesAndSelectsAll) {
+    show({"Sold Ring for 1000", "third"});
+    const auto openMenu = [&] {
+        const QPoint at = rowPoint(0, 10);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, view.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view.viewport(), &event);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        EXPECT_NE(menu, nullptr);
+        return menu;
+    };
+    const auto action = [](QMenu* menu, const QString& text) -> QAction* {
+        for (QAction* a : menu->actions()) {
+            if (a->text().remove(QLatin1Char('&')) == text) {
+                return a;
+            }
+        }
+        ADD_FAILURE() << "no menu entry " << text.toStdString();
+        return nullptr;
+    };
+
+    QMenu* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(action(menu, "Kopieren")->isEnabled());  // nothing selected yet
+    action(menu, "Alles markieren")->trigger();
+    menu->close();
+    EXPECT_EQ(view.selectedText(), "Sold Ring for 1000\nthird");
+
+    QGuiApplication::clipboard()->clear();
+    menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    QAction* copy = action(menu, "Kopieren");
+    ASSERT_TRUE(copy->isEnabled());
+    copy->trigger();
+    menu->close();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Sold Ring for 1000\nthird");
+}
+
+TEST_F(LogViewTest, DragHeldPastTheBottomKeepsScrolling) {
+    show(numbered(100));
+    press(rowPoint(0, 0));
+    const QPoint below(10, view.viewport()->height() + 5);
+    moveTo(below);
+    const int afterMove = view.topLine();
+    // The mouse stays where it is; the rows go on coming.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.topLine() >= afterMove + 3; }, 10'000));
+    release(below);
+    const int top = view.topLine();
+    const QStringList selected = view.selectedText().split(QLatin1Char('\n'));
+    EXPECT_EQ(selected.constFirst(), "line 0");
+    // Up to the last row in view, which the mouse is below.
+    EXPECT_GE(selected.size(), top + 2);
+    QTest::qWait(0);
+    EXPECT_EQ(view.topLine(), top);  // released: no more scrolling
 }
 
 TEST_F(LogViewTest, CtrlASelectsAllWithEmptyLinesAndBothEncodings) {

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "app/log_view.h"
+#include "app/spin_edit.h"
 #include "app/window_fixture.h"
 
 namespace lw::test {
@@ -98,14 +99,35 @@ TEST_F(RosterList, EditorRuleFollowsTheEntryText) {
     }
 }
 
-TEST_F(RosterList, OkWithoutTypingGivesTheNextCharacterTheSameName) {
-    openThree();
-    click(0);
-    rename("Twin");
-    click(2);
-    ASSERT_TRUE(form->nameEditorShown());
-    form->btnCharname->click();
-    EXPECT_EQ(entries(), (std::vector<std::string>{"Twin", "Trader", "Twin", "Alle"}));
+TEST_F(RosterList, EditorShownForAnotherEntryStartsEmpty) {
+    // Enter presses "Ok" from anywhere in the window, so a name left in the box would go to
+    // the next character shown with the editor.
+    struct Case {
+        const char* name;
+        void (*pressOk)(TForm1&);
+    };
+    const Case cases[] = {
+        {"Ok clicked", [](TForm1& f) { f.btnCharname->click(); }},
+        {"Enter in the tax field",
+         [](TForm1& f) {
+             f.SpinOrgsteuer->setFocus();
+             QTest::keyClick(f.SpinOrgsteuer, Qt::Key_Return);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openThree();
+        click(0);
+        rename("Twin");
+        click(2);
+        ASSERT_TRUE(form->nameEditorShown());
+        EXPECT_EQ(form->edCharname->text(), "");
+        c.pressOk(*form);
+        EXPECT_EQ(form->Characters[2].Name, "");
+        EXPECT_EQ(entries()[0], "Twin");
+        EXPECT_NE(entries()[2], "Twin");
+        form.reset();
+    }
 }
 
 TEST_F(RosterList, NamedCharactersAndAlleHideTheEditor) {

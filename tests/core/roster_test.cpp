@@ -102,6 +102,24 @@ TEST(Getallchars, PrefsWinsOverPrefsInLowerCaseForEveryPath_OnPosix) {
 }
 #endif
 
+// Names with a line break exist on Linux; the settings file keeps one value a line and could
+// never store such a character, so the scan leaves it out.
+#ifndef _WIN32
+TEST(Getallchars, FolderNamesWithALineBreakAreNoCharacters_OnPosix) {
+    test::TempDir dir;
+    for (const char* file : {
+             "AO/Prefs/Acc/Good/prefs.xml",
+             "AO/Prefs/Acc/Bad\nChar/prefs.xml",
+             "AO/Prefs/Acc/Bad\rChar/prefs.xml",
+             "AO/Prefs/Bad\nAcc/Char1/prefs.xml",
+             "AO/Prefs/Bad\r\nAcc/Char2/prefs.xml",
+         }) {
+        dir.write(file);
+    }
+    EXPECT_EQ(scan(dir.str() + nativePath("AO\\")), (Roster{scanned("Good", "Acc")}));
+}
+#endif
+
 TEST(Getallchars, SameCharactersWhateverTheDepthOfTheGameDirectory) {
     for (const char* ao : {"AO", "Games\\Anarchy\\Online\\AO"}) {
         SCOPED_TRACE(ao);
