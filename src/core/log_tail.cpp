@@ -87,11 +87,11 @@ LogTail::Update LogTail::take(std::string_view added) {
     std::size_t complete = pending.size();
     if (nul != std::string_view::npos) {
         ended_ = true;  // a NUL ends the text: a line without its end is the last line
-    } else {
+    } else if (!pending.empty()) {
         const std::size_t lastBreak = pending.find_last_of("\r\n");
         complete = lastBreak == std::string::npos ? 0 : lastBreak + 1;
         // Only a CR that is the last byte read can be the first half of a CR LF.
-        afterCr_ = complete == pending.size() && complete > 0 && pending.back() == '\r';
+        afterCr_ = complete == pending.size() && pending.back() == '\r';
     }
     held_ = pending.substr(complete);
     pending.resize(complete);

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <utility>
@@ -116,6 +117,51 @@ TEST(LogTail, AppendsInPiecesGiveWhatAWholeReadGives) {
                 EXPECT_EQ(f.lines.isUtf8(i), fresh.isUtf8(i)) << "line " << i;
             }
             EXPECT_EQ(f.readsAgain > 0, c.readAgain);
+        }
+    }
+}
+
+// Random logs written in random pieces, over several logs at once: the view always ends as a
+// fresh read of all of them shows them.
+TEST(LogTail, RandomWritesGiveWhatAFreshReadGives) {
+    const std::string_view atoms[] = {
+        "a",      "7 ",       "12",   "\r",         "\n", "\r\n", "<div indent=wrapped>",
+        "</div>", "\xc3\xa4", "\xe4", "99999999999"};
+    std::mt19937 rng(20261212);
+    const auto pick = [&](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng);
+    };
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        Followed f;
+        f.paths = {"a", "b", "c"};
+        std::string whole[3];
+        for (int i = 0; i < 3; ++i) {
+            for (std::size_t n = pick(12); n > 0; --n) {
+                whole[i] += atoms[pick(std::size(atoms))];
+            }
+            if (pick(20) == 0) {
+                whole[i].insert(pick(whole[i].size() + 1), 1, '\0');
+            }
+            whole[i] += '\n';  // a last line shows once it has its end
+            f.fs.files[f.paths[i]] = whole[i].substr(0, pick(whole[i].size() + 1));
+        }
+        f.load();
+        for (int step = 0; step < 12; ++step) {
+            const std::size_t i = pick(3);
+            std::string& file = f.fs.files[f.paths[i]];
+            file = whole[i].substr(0, file.size() + pick(whole[i].size() - file.size() + 1));
+            f.update();
+        }
+        for (int i = 0; i < 3; ++i) {
+            f.fs.files[f.paths[i]] = whole[i];
+        }
+        f.update();
+        const LogLines fresh = f.fresh();
+        ASSERT_EQ(linesOf(f.lines), linesOf(fresh));
+        ASSERT_EQ(totalOf(f.lines), totalOf(fresh));
+        for (std::size_t l = 0; l < fresh.size(); ++l) {
+            ASSERT_EQ(f.lines.isUtf8(l), fresh.isUtf8(l)) << "line " << l;
         }
     }
 }
