@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/error.h"
 #include "core/path.h"
 
 namespace lw {
@@ -85,15 +84,10 @@ void LiveRefresh::changed(const std::vector<std::string>& files, bool folders) {
     }
     if (!again) {
         std::vector<LineRange> inserted;
-        try {
-            const auto result =
-                followed_.update(fs_, lines_, folders ? nullptr : &files, &inserted);
-            again = result == FollowedLogs::Result::kReadAgain;
-            if (result == FollowedLogs::Result::kAppended) {
-                window_.appended(inserted);
-            }
-        } catch (const Error&) {
-            return;  // a log that cannot be read now is looked at again at its next change
+        const auto result = followed_.update(fs_, lines_, folders ? nullptr : &files, &inserted);
+        again = result == FollowedLogs::Result::kReadAgain;
+        if (result == FollowedLogs::Result::kAppended) {
+            window_.appended(inserted);
         }
     }
     if (again) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/error.h"
+
 namespace lw {
 
 void FollowedLogs::add(LogTail tail, std::size_t lines) {
@@ -29,7 +31,12 @@ FollowedLogs::Result FollowedLogs::update(const FileSystem& fs, LogLines& lines,
         if (only && std::find(only->begin(), only->end(), path) == only->end()) {
             continue;
         }
-        LogTail::Update update = logs_[i].tail.update(fs);
+        LogTail::Update update;
+        try {
+            update = logs_[i].tail.update(fs);
+        } catch (const Error&) {
+            continue;  // left as it was, to be looked at again at its next change
+        }
         if (update.change == LogTail::Change::kReadAgain) {
             return Result::kReadAgain;
         }

@@ -40,8 +40,8 @@ class FollowedLogs {
     // Brings `lines`, which hold the logs' lines in this order and nothing else, up to what
     // the files hold now, looking at the logs whose paths are in `only` (all when null). The
     // ranges of the lines put in are added to `inserted`, in view order, each as it lies once
-    // all went in. Throws cannotOpenFile when a log that changed cannot be read; then nothing
-    // went in.
+    // all went in. A log that changed but cannot be read now is left as it was, to be looked
+    // at again by a later update.
     Result update(const FileSystem& fs, LogLines& lines,
                   const std::vector<std::string>* only = nullptr,
                   std::vector<LineRange>* inserted = nullptr);

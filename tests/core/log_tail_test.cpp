@@ -210,6 +210,21 @@ TEST(FollowedLogs, LinesGoInAfterTheirLog) {
     EXPECT_EQ(f.logs.added(), (std::vector<LineRange>{{1, 1}, {3, 1}}));
 }
 
+TEST(FollowedLogs, ALogThatCannotBeReadNowWaitsWhileTheOthersGoOn) {
+    Followed f;
+    f.paths = {"a", "b"};
+    f.fs.files = {{"a", "a 1\n"}, {"b", "b 2\n"}};
+    f.load();
+    f.fs.files["a"] += "a 3\n";
+    f.fs.files["b"] += "b 4\n";
+    f.fs.unreadable.insert("a");
+    EXPECT_EQ(f.logs.update(f.fs, f.lines), Result::kAppended);
+    EXPECT_EQ(linesOf(f.lines), (std::vector<std::string>{"a 1", "b 2", "b 4"}));
+    f.fs.unreadable.clear();
+    EXPECT_EQ(f.logs.update(f.fs, f.lines), Result::kAppended);
+    EXPECT_EQ(linesOf(f.lines), linesOf(f.fresh()));
+}
+
 TEST(FollowedLogs, OnlyTheNamedLogsAreLookedAt) {
     Followed f;
     f.paths = {"a", "b"};
