@@ -16,6 +16,7 @@ RosterActions::RosterActions(QListWidget* list, QLineEdit* nameBox, ToolTip tool
     : QObject(parent),
       list_(list),
       rename_(new QAction(QStringLiteral("Umbenennen"), list)),
+      viewport_(list->viewport()),
       toolTip_(std::move(toolTip)) {
     rename_->setObjectName(QStringLiteral("Umbenennen1"));
     rename_->setShortcut(QKeySequence(Qt::Key_F2));
@@ -29,11 +30,12 @@ RosterActions::RosterActions(QListWidget* list, QLineEdit* nameBox, ToolTip tool
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), nameBox);
     escape->setContext(Qt::WidgetShortcut);
     connect(escape, &QShortcut::activated, this, &RosterActions::cancelRequested);
-    list->viewport()->installEventFilter(this);
+    viewport_->installEventFilter(this);
 }
 
 bool RosterActions::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == list_->viewport() && event->type() == QEvent::ToolTip) {
+    // Asked of the viewport only, which may be going with the list while it still sends.
+    if (event->type() == QEvent::ToolTip && watched == viewport_) {
         const auto* help = static_cast<QHelpEvent*>(event);
         const QListWidgetItem* item = list_->itemAt(help->pos());
         const QString text = item ? toolTip_(list_->row(item)) : QString();

@@ -39,6 +39,7 @@ class RosterActions : public QObject {
   private:
     QListWidget* list_;
     QAction* rename_;
+    QObject* viewport_;
     ToolTip toolTip_;
 };
 
