@@ -84,20 +84,10 @@ void LogView::replaceLines(const LogLines& lines) {
 
 void LogView::linesInserted(const std::vector<LineRange>& ranges) {
     const bool atEnd = atEnd_;
-    // A line moves down by the lines that went in before it.
-    const auto moved = [&](std::size_t line) {
-        for (const LineRange& range : ranges) {
-            if (range.first > line) {
-                break;
-            }
-            line += range.count;
-        }
-        return line;
-    };
-    top_.line = moved(top_.line);
-    anchor_.line = moved(anchor_.line);
-    cursor_.line = moved(cursor_.line);
-    layout_.setLines(layout_.lines());  // the kept layouts are of the lines where they were
+    top_.line = movedLine(top_.line, ranges);
+    anchor_.line = movedLine(anchor_.line, ranges);
+    cursor_.line = movedLine(cursor_.line, ranges);
+    layout_.linesInserted(ranges);
     scrollTo(atEnd ? layout_.lastTop(pageRows()) : top_);
     viewport()->update();
 }
