@@ -16,7 +16,9 @@
 #include "core/amount_text.h"
 #include "core/earnings.h"
 #include "core/find_files.h"
+#include "core/line_filter.h"
 #include "core/log_lines.h"
+#include "core/overview.h"
 #include "core/roster.h"
 #include "core/shop_log.h"
 #include "game_manifest.h"
@@ -111,6 +113,16 @@ void checkResults() {
     expect(static_cast<std::int64_t>(allLines().size()), game.logLines, "log lines");
     expect(lw::sumCredits(allLines()), game.totalCredits, "credits");
 
+    const auto roster = scanCharacters();
+    const lw::Overview overview = lw::buildOverview(fileSystem(), game.aoDir, roster,
+                                                    static_cast<std::int32_t>(roster.size()));
+    expect(overview.total, game.totalCredits, "overview total");
+    expect(overview.lines, game.logLines, "overview lines");
+    lw::FilteredLines every("CREDITS");
+    every.linesAdded(allLines());
+    expect(static_cast<std::int64_t>(every.lines().size()), game.logLines, "lines with credits");
+    expect(every.lines().credits().total(), game.totalCredits, "credits of the filtered lines");
+
     const auto behindRoot = scanCharacters(hostile.linkToRoot);
     expect(!behindRoot.empty() && behindRoot[0].CharDir == "Char", 1, "character beside /");
     // Every rung's prefs.xml lies below the one character, the first rung.
@@ -175,6 +187,36 @@ void BM_AllLogs(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * game.logBytes);
 }
 BENCHMARK(BM_AllLogs)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The overview of every character: search, read each log once, sum per log and in all, match
+// the logs to the roster. Its target compares it with BM_AllLogs, what "Alle" asks.
+void BM_Overview(benchmark::State& state) {
+    const auto roster = scanCharacters();
+    const auto count = static_cast<std::int32_t>(roster.size());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(lw::buildOverview(fileSystem(), game.aoDir, roster, count).total);
+    }
+    state.SetBytesProcessed(state.iterations() * game.logBytes);
+}
+BENCHMARK(BM_Overview)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The filter over all lines for an item's name (one line in sixteen holds it) and for a word
+// that every line holds, which copies every line into the filtered view.
+void BM_FilterLines(benchmark::State& state, const char* text) {
+    const lw::LogLines& lines = allLines();
+    for (auto _ : state) {
+        lw::FilteredLines filtered(text);
+        filtered.linesAdded(lines);
+        benchmark::DoNotOptimize(filtered.lines().credits().total());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(lines.size()));
+}
+BENCHMARK_CAPTURE(BM_FilterLines, item, "signal flare")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_FilterLines, every_line, "CREDITS")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The parts of BM_AllLogs, to tell where its time goes.
 void BM_FindShopLogs(benchmark::State& state) {

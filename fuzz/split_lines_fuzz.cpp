@@ -1,7 +1,7 @@
 // The lines of a shop log's bytes against a plain reference: a NUL ends the text, CR LF, CR and
-// LF each end a line, and a break at the very end adds no line. forEachLogLine, splitLines and
-// LogLines::appendFile must all give those lines, the view's lines being the cleaned ones joined
-// by "\n". The UTF-8 test agrees with a plain decoder, and Windows-1252 text turns into UTF-8.
+// LF each end a line, and a break at the very end adds no line. LogLines::appendFile must give
+// those lines cleaned, joined by "\n" in its stretches. The UTF-8 test agrees with a plain
+// decoder, and Windows-1252 text turns into UTF-8.
 #include <string>
 #include <vector>
 
@@ -77,14 +77,6 @@ bool isUtf8(std::string_view s) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const std::vector<std::string> expected = referenceLines(bytes);
-
-    std::vector<std::string> visited;
-    lw::forEachLogLine(bytes, [&](std::string_view line) { visited.emplace_back(line); });
-    lw::fuzz::check(visited == expected, "forEachLogLine differs", bytes);
-
-    const auto split = lw::splitLines(bytes);
-    lw::fuzz::check(std::vector<std::string>(split.begin(), split.end()) == expected,
-                    "splitLines differs", bytes);
 
     lw::fuzz::check(lw::isValidUtf8(bytes) == isUtf8(bytes), "isValidUtf8 differs", bytes);
     lw::fuzz::check(isUtf8(lw::windows1252ToUtf8(bytes)), "windows1252ToUtf8 gives bad UTF-8",

@@ -24,11 +24,12 @@ class LogLoader : public QObject {
     Q_OBJECT
 
   public:
-    // What a load gave: the cleaned lines of all files and what was read of each, or the error
-    // that ended it.
+    // What a load gave: the cleaned lines of all files, what was read of each and the index of
+    // each file's first line, or the error that ended it.
     struct Result {
         LogLines lines;
         FollowedLogs followed;
+        std::vector<std::size_t> firstLines;
         std::exception_ptr error;
     };
     using Done = std::function<void(Result)>;

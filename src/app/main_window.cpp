@@ -21,11 +21,14 @@
 
 #include "app/anchored_layout.h"
 #include "app/busy_cursor.h"
+#include "app/csv_export.h"
 #include "app/file_dialog_lease.h"
 #include "app/fonts.h"
 #include "app/live_refresh.h"
+#include "app/log_filter.h"
 #include "app/log_loader.h"
 #include "app/log_view.h"
+#include "app/overview_window.h"
 #include "app/qt_text.h"
 #include "app/roster_actions.h"
 #include "app/single_line_validator.h"
@@ -34,6 +37,8 @@
 #include "core/error.h"
 #include "core/find_files.h"
 #include "core/ini_document.h"
+#include "core/log_export.h"
+#include "core/overview.h"
 #include "core/path.h"
 #include "core/roster.h"
 #include "core/settings.h"
@@ -105,6 +110,8 @@ TForm1::TForm1(DialogService& dialogs, const QString& exeFolder, const FileSyste
     setFont(programFont());
     createMenus();
     createOpenDialog();
+    exporter_ = std::make_unique<CsvExport>(dialogs_, fs_, this);
+    overview_ = new OverviewWindow(*exporter_, separator_, this);
     createControls();
     createLiveRefresh();
     connectHandlers();
@@ -131,6 +138,9 @@ void TForm1::createMenus() {
     D1->setObjectName(QStringLiteral("D1"));
     Beenden1 = D1->addAction(QStringLiteral("&Beenden"));
     Beenden1->setObjectName(QStringLiteral("Beenden1"));
+    Exportieren1 = new QAction(QString::fromUtf8("Exportieren…"), D1);
+    Exportieren1->setObjectName(QStringLiteral("Exportieren1"));
+    D1->insertAction(Beenden1, Exportieren1);
     Optionen1 = MainMenu1->addMenu(QStringLiteral("&Optionen"));
     Optionen1->setObjectName(QStringLiteral("Optionen1"));
     AnarchyOnlineVerzeichnis1 = Optionen1->addAction(QStringLiteral("Anarchy Online Verzeichnis"));
@@ -139,6 +149,10 @@ void TForm1::createMenus() {
     AutomatischAktualisieren1->setObjectName(QStringLiteral("AutomatischAktualisieren1"));
     AutomatischAktualisieren1->setCheckable(true);
     AutomatischAktualisieren1->setChecked(true);
+    Ansicht1 = MainMenu1->addMenu(QStringLiteral("&Ansicht"));
+    Ansicht1->setObjectName(QStringLiteral("Ansicht1"));
+    Uebersicht1 = Ansicht1->addAction(QString::fromUtf8("Übersicht…"));
+    Uebersicht1->setObjectName(QStringLiteral("Uebersicht1"));
 }
 
 void TForm1::createOpenDialog() {
@@ -188,6 +202,7 @@ void TForm1::createControls() {
     Bevel1 = new QFrame(client);
     Bevel1->setFrameShape(QFrame::HLine);
     Bevel1->setFrameShadow(QFrame::Sunken);
+    filter_ = new LogFilter(client);
 
     const struct {
         QWidget* widget;
@@ -227,6 +242,13 @@ void TForm1::createControls() {
          kTextFromRight},
         {LGewinn, "LGewinn", {521, 478, kAmountRightEdge - 521, 13}, kRightBottom, kTextFromRight},
         {Bevel1, "Bevel1", {328, 470, 233, 1}, kRightBottom, kDesigned},
+        // The filter lies in the free band above the view, as wide as the view.
+        {filter_->label(), "LFilter", {184, 5, 28, 13}, Qt::LeftEdge | Qt::TopEdge, kTextFromLeft},
+        {filter_->field(),
+         "edFilter",
+         {216, 1, 349, 21},
+         Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge,
+         kDesigned},
     };
     for (const auto& c : controls) {
         c.widget->setObjectName(QString::fromLatin1(c.name));
@@ -242,6 +264,7 @@ void TForm1::createControls() {
     setTabOrder(MemoPlayershoplog, SpinOrgsteuer);
     setTabOrder(SpinOrgsteuer, btnCharname);
     setTabOrder(btnCharname, edCharname);
+    setTabOrder(edCharname, filter_->field());
     for (QWidget* w : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label2),
                        static_cast<QWidget*>(LCharname), static_cast<QWidget*>(Label3),
                        static_cast<QWidget*>(Label4), static_cast<QWidget*>(Label5),
@@ -290,6 +313,16 @@ void TForm1::connectHandlers() {
     handlerConnections_.push_back(
         connect(rosterActions_, &RosterActions::renameRequested, this, &TForm1::renameEntry));
     connectGuarded(rosterActions_, &RosterActions::cancelRequested, &TForm1::cancelRename);
+    connectGuarded(filter_, &LogFilter::changed, &TForm1::edFilterChange);
+    connectGuarded(Exportieren1, &QAction::triggered, &TForm1::Exportieren1Click);
+    connectGuarded(Uebersicht1, &QAction::triggered, &TForm1::Uebersicht1Click);
+    // The overview follows the rate, which SpinOrgsteuerChange has taken by now.
+    handlerConnections_.push_back(connect(SpinOrgsteuer, &TSpinEdit::textChanged, this,
+                                          [this] { overview_->setPercent(OrgTaxPercent); }));
+    handlerConnections_.push_back(
+        connect(overview_, &OverviewWindow::exportFailed, this, [this](const QString& message) {
+            dialogs_.showError(displayText(errorBoxText(keptBytes(message))));
+        }));
     // One run per click, also on the selected entry, and one per keyboard move: a change of
     // the selection runs the handler, and a click that changed nothing runs it on release.
     ListChars->viewport()->installEventFilter(this);
@@ -594,18 +627,35 @@ bool TForm1::loading() const {
     return loader_->running();
 }
 
-void TForm1::showLines(LogLines lines, FollowedLogs followed, bool keepPlace) {
+void TForm1::showLines(LogLines lines, bool isLog, FollowedLogs followed, bool keepPlace) {
     LogLines shown = std::exchange(logLines_, std::move(lines));
-    if (keepPlace) {
-        MemoPlayershoplog->replaceLines(logLines_);
+    logInView_ = isLog;
+    if (isLog) {
+        filter_->filter(logLines_);
     } else {
-        MemoPlayershoplog->setLines(logLines_);
+        filter_->unfiltered();
+    }
+    if (keepPlace) {
+        MemoPlayershoplog->replaceLines(filter_->shown(logLines_));
+    } else {
+        MemoPlayershoplog->setLines(filter_->shown(logLines_));
     }
     live_->setFollowed(std::move(followed), keepPlace);
     if (keepPlace) {
-        MemoPlayershoplog->setAddedLines(live_->followed().added());
+        MemoPlayershoplog->setAddedLines(filter_->shownRanges(live_->followed().added()));
     }
     loader_->release(std::move(shown));
+}
+
+void TForm1::edFilterChange() {
+    if (!logInView_) {
+        return;  // the line of a character without a shop log, or nothing, stays as it is
+    }
+    filter_->filter(logLines_);
+    MemoPlayershoplog->setLines(filter_->shown(logLines_));
+    // Lines added since the click stay marked.
+    MemoPlayershoplog->setAddedLines(filter_->shownRanges(live_->followed().added()));
+    SetMoney(GetMoney(logLines_));
 }
 
 void TForm1::cancelLoad() {
@@ -617,20 +667,25 @@ void TForm1::cancelLoad() {
 }
 
 void TForm1::loadLines(std::vector<std::string> paths, std::function<void()> then) {
-    loader_->start(std::move(paths), [this, then = std::move(then)](LogLoader::Result result) {
-        loadBusy_.reset();
-        // The name editor may have been left from the entry before; it renames nothing while
-        // SelIndex names an entry whose lines are still being read.
-        btnCharname->setEnabled(nameEditorShown());
-        guarded([&] {
-            if (result.error) {
-                std::rethrow_exception(result.error);
-            }
-            showLines(std::move(result.lines), std::move(result.followed));
-            live_->follow();
-            then();
-        });
-    });
+    std::vector<std::string> viewPaths = paths;
+    loader_->start(std::move(paths),
+                   [this, then = std::move(then),
+                    viewPaths = std::move(viewPaths)](LogLoader::Result result) mutable {
+                       loadBusy_.reset();
+                       // The name editor may have been left from the entry before; it renames
+                       // nothing while SelIndex names an entry whose lines are still being read.
+                       btnCharname->setEnabled(nameEditorShown());
+                       guarded([&] {
+                           if (result.error) {
+                               std::rethrow_exception(result.error);
+                           }
+                           showLines(std::move(result.lines), true, std::move(result.followed));
+                           viewPaths_ = std::move(viewPaths);
+                           viewFirstLines_ = std::move(result.firstLines);
+                           live_->follow();
+                           then();
+                       });
+                   });
     if (loader_->running()) {
         btnCharname->setEnabled(false);
     }
@@ -639,7 +694,9 @@ void TForm1::loadLines(std::vector<std::string> paths, std::function<void()> the
 void TForm1::ListCharsClick() {
     cancelLoad();  // the newest click wins
     live_->stop();
-    showLines(LogLines{});
+    showLines(LogLines{}, false);
+    viewPaths_.clear();
+    viewFirstLines_.clear();
     const std::int32_t before = SelIndex;
     for (int i = 0; i < ListChars->count(); ++i) {
         if (ListChars->item(i)->isSelected()) {
@@ -665,7 +722,7 @@ void TForm1::ListCharsClick() {
         LogLines message;
         // The view takes appended lines as UTF-8; a name kept as Windows-1252 bytes is converted.
         message.append(asUtf8(nothingSoldLine(entry)));
-        showLines(std::move(message));
+        showLines(std::move(message), false);
         live_->follow();
         SetMoney(0);
         applyNameEditorRule(entry);
@@ -698,14 +755,17 @@ void TForm1::createLiveRefresh() {
     window.folders = [this] { return foldersToWatch(); };
     window.appended = [this](const std::vector<LineRange>& inserted) { linesAppended(inserted); };
     window.replaced = [this](LogLines lines, FollowedLogs followed) {
-        showLines(std::move(lines), std::move(followed), true);
+        showLines(std::move(lines), true, std::move(followed), true);
+        takeViewPaths();
         live_->follow();
         amountsAfterChange();
     };
     window.nothingSold = [this] {
         LogLines message;
         message.append(asUtf8(nothingSoldLine(entryText(SelIndex))));
-        showLines(std::move(message), {}, true);
+        showLines(std::move(message), false, {}, true);
+        viewPaths_.clear();
+        viewFirstLines_.clear();
         live_->follow();
         SetMoney(0);
     };
@@ -736,9 +796,15 @@ std::vector<std::string> TForm1::foldersToWatch() const {
 }
 
 void TForm1::linesAppended(const std::vector<LineRange>& inserted) {
-    MemoPlayershoplog->linesInserted(inserted);
-    MemoPlayershoplog->setAddedLines(live_->followed().added());
+    takeViewPaths();
+    MemoPlayershoplog->linesInserted(filter_->linesInserted(logLines_, inserted));
+    MemoPlayershoplog->setAddedLines(filter_->shownRanges(live_->followed().added()));
     amountsAfterChange();
+}
+
+void TForm1::takeViewPaths() {
+    viewPaths_ = live_->followed().paths();
+    viewFirstLines_ = live_->followed().firstLines();
 }
 
 void TForm1::amountsAfterChange() {
@@ -766,7 +832,7 @@ std::int64_t TForm1::GetMoney(const LogLines& lines) {
             return 0;
         }
     }
-    return sumCredits(lines);
+    return sumCredits(filter_->shown(lines));  // the lines in view
 }
 
 void TForm1::SetMoney(std::int64_t total) {
@@ -780,6 +846,33 @@ void TForm1::SetMoney(std::int64_t total) {
 void TForm1::SpinOrgsteuerChange() {
     OrgTaxPercent = SpinOrgsteuer->textValue();
     SetMoney(GetMoney(logLines_));
+}
+
+}  // namespace lw
+
+namespace lw {
+
+// Export and overview.
+void TForm1::Exportieren1Click() {
+    loader_->finish();  // the lines of the last click, once they are all read
+    exporter_->save(QString::fromUtf8("Verkäufe.csv"), [this] {
+        std::vector<LineSource> sources;
+        if (!viewPaths_.empty()) {
+            sources = lineSourcesOf(LogOwners(fs_, AODir, Characters, CharCount), viewPaths_,
+                                    viewFirstLines_, Characters);
+        } else if (SelIndex >= 0 && SelIndex < CharCount) {
+            // The line of a character without a shop log.
+            sources.push_back({0, entryText(SelIndex),
+                               Characters[static_cast<std::size_t>(SelIndex)].AccountDir});
+        }
+        return logCsv({filter_->shown(logLines_), filter_->logIndexes(), sources, logInView_,
+                       GetMoney(logLines_), OrgTaxPercent});
+    });
+}
+
+void TForm1::Uebersicht1Click() {
+    const BusyCursor busy;
+    overview_->showOverview(buildOverview(fs_, AODir, Characters, CharCount), OrgTaxPercent);
 }
 
 }  // namespace lw

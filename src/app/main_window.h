@@ -33,6 +33,9 @@ class QPushButton;
 namespace lw {
 
 class AnchoredLayout;
+class CsvExport;
+class LogFilter;
+class OverviewWindow;
 class LogLoader;
 class LogView;
 class LiveRefresh;
@@ -76,6 +79,9 @@ class TForm1 : public QMainWindow {
     QLabel* Label5;
     QFrame* Bevel1;
     QLabel* LGewinn;
+    QAction* Exportieren1;  // "Datei": the lines in view as CSV
+    QMenu* Ansicht1;
+    QAction* Uebersicht1;  // "Ansicht": the overview window
 
     // State.
     std::unique_ptr<TIniFile> Settings;
@@ -94,6 +100,8 @@ class TForm1 : public QMainWindow {
     void btnCharnameClick();
     void SpinOrgsteuerChange();
     void AutomatischAktualisieren1Click();
+    void Exportieren1Click();
+    void Uebersicht1Click();
     void Getnewchars();
     void getallchars(std::vector<TCharacter>& Entries, std::int32_t& EntryCount,
                      const std::vector<std::string>& Paths);
@@ -111,6 +119,13 @@ class TForm1 : public QMainWindow {
     // What reads the shop logs of a click; while a big log is read, the view stays empty and
     // the window goes on handling events.
     LogLoader& logLoader() { return *loader_; }
+
+    // The filter field above the log view and the lines it lets through.
+    LogFilter& logFilter() { return *filter_; }
+
+    // The overview window (hidden until "Übersicht…" opens it) and the export's save dialog.
+    OverviewWindow& overviewWindow() { return *overview_; }
+    CsvExport& csvExport() { return *exporter_; }
 
     // Whether a click's shop logs are still being read.
     bool loading() const;
@@ -168,8 +183,13 @@ class TForm1 : public QMainWindow {
     void cancelRename();
     void showNameEditor();
     void hideNameEditor();
-    // Shows `lines`, read from `followed`; a view kept in place when `keepPlace`.
-    void showLines(LogLines lines, FollowedLogs followed = {}, bool keepPlace = false);
+    // Puts `lines` into the view: a log, which the filter narrows, or the line of a character
+    // without a shop log (or nothing), which it leaves as it is. The lines are read from
+    // `followed`; a view kept in place when `keepPlace`.
+    void showLines(LogLines lines, bool isLog, FollowedLogs followed = {}, bool keepPlace = false);
+    // The filter's text changed: the view shows the lines of the log that pass it, and the
+    // amounts sum them.
+    void edFilterChange();
     // The shop logs that the entry shows, in view order; nullopt for a character without one.
     std::optional<std::vector<std::string>> shownLogPaths(const std::string& entry) const;
     // Connects the live refresh to the window: what it follows and what it shows.
@@ -180,6 +200,8 @@ class TForm1 : public QMainWindow {
     void linesAppended(const std::vector<LineRange>& inserted);
     // The amounts after the lines in view changed on disk: an error keeps them as they were.
     void amountsAfterChange();
+    // The files of the followed logs and their first lines, for the export.
+    void takeViewPaths();
     // Reads the shop logs at `paths` into the view, then runs `then` (the amounts and what
     // follows them), both as a handler: at once for small logs, after the event loop has run
     // meanwhile for big ones.
@@ -201,6 +223,13 @@ class TForm1 : public QMainWindow {
     LiveRefresh* live_ = nullptr;
     RosterActions* rosterActions_ = nullptr;
     bool renaming_ = false;  // the name editor was opened by renameEntry
+    LogFilter* filter_ = nullptr;
+    std::unique_ptr<CsvExport> exporter_;
+    OverviewWindow* overview_ = nullptr;
+    // The files of the log in view and the index of each one's first line, for the export.
+    std::vector<std::string> viewPaths_;
+    std::vector<std::size_t> viewFirstLines_;
+    bool logInView_ = false;  // logLines_ holds a log (not the "nothing sold" line, not nothing)
     std::string separator_;
     bool scanning_ = false;
     bool closePending_ = false;

@@ -87,6 +87,14 @@ std::string thousandsSeparator(std::optional<std::string_view> localeSeparator) 
 }
 
 std::string amountText(const Extended& value, std::string_view separator) {
+    std::string text = plainAmountText(value, separator);
+    if (const std::size_t width = codePoints(text); width < kWidth) {
+        text.insert(0, kWidth - width, ' ');
+    }
+    return text;
+}
+
+std::string plainAmountText(const Extended& value, std::string_view separator) {
     const cpp_int magnitude = roundedMagnitude(value);
     const std::string digits = magnitude.str();
     std::string text;
@@ -100,10 +108,15 @@ std::string amountText(const Extended& value, std::string_view separator) {
         }
         text.push_back(digits[i]);
     }
-    if (const std::size_t width = codePoints(text); width < kWidth) {
-        text.insert(0, kWidth - width, ' ');
-    }
     return text;
+}
+
+std::array<std::string, 3> plainAmounts(std::int64_t total, std::int32_t percent,
+                                        std::string_view separator) {
+    const Amounts amounts = computeAmounts(total, percent);
+    return {plainAmountText(amounts.income, separator),
+            plainAmountText(amounts.orgShare, separator),
+            plainAmountText(amounts.profit, separator)};
 }
 
 std::array<std::string, 3> amountCaptions(std::int64_t total, std::int32_t percent,

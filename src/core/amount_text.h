@@ -20,6 +20,13 @@ std::string thousandsSeparator(std::optional<std::string_view> localeSeparator);
 // as every amount of computeAmounts is.
 std::string amountText(const Extended& value, std::string_view separator);
 
+// The amount text of a value without the spaces in front.
+std::string plainAmountText(const Extended& value, std::string_view separator);
+
+// Income, org share and profit for a total at a tax rate as plain amount texts.
+std::array<std::string, 3> plainAmounts(std::int64_t total, std::int32_t percent,
+                                        std::string_view separator);
+
 // The captions of the income, org-share and profit labels for a total at a tax rate: each
 // amount text followed by " Credits".
 std::array<std::string, 3> amountCaptions(std::int64_t total, std::int32_t percent,

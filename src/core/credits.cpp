@@ -49,14 +49,25 @@ std::optional<std::int32_t> creditValue(std::string_view line) {
 }
 
 void CreditSum::add(std::string_view line) {
-    if (error_) {
+    if (!error_) {
+        addRun(creditRun(line).digits);
+    }
+}
+
+void CreditSum::addRun(std::string_view digits) {
+    if (error_ || digits.empty()) {
         return;  // the sum ends at the first failure
     }
-    const CreditRun run = creditRun(line);
-    if (run.value) {
-        total_ += *run.value;
-    } else if (!run.digits.empty()) {
-        error_ = notAnInteger(run.digits).what();
+    if (digits.size() <= 9) {  // fits whatever the digits: the common case, read here
+        std::int32_t value = 0;
+        for (const char c : digits) {
+            value = value * 10 + (c - '0');
+        }
+        total_ += value;
+    } else if (const auto value = digitsValue(digits)) {
+        total_ += *value;
+    } else {
+        error_ = notAnInteger(digits).what();
     }
 }
 

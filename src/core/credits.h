@@ -20,12 +20,19 @@ class CreditSum {
     // Adds the credit value of the next line.
     void add(std::string_view line);
 
+    // Adds the credit value of the next line given as its leftmost run of digits, found by the
+    // caller (empty when the line has no digit), as add does with the line.
+    void addRun(std::string_view digits);
+
     // Adds the sum of lines that follow those added so far.
     void add(const CreditSum& later);
 
     // The total of the lines added. Throws the error of the first line whose run is too large,
     // as creditValue does on that line.
     std::int64_t total() const;
+
+    // Whether a run was too large: total() throws, and later lines change nothing.
+    bool failed() const noexcept { return error_.has_value(); }
 
   private:
     std::int64_t total_ = 0;

@@ -20,6 +20,17 @@ std::vector<std::string> FollowedLogs::paths() const {
     return paths;
 }
 
+std::vector<std::size_t> FollowedLogs::firstLines() const {
+    std::vector<std::size_t> firstLines;
+    firstLines.reserve(logs_.size());
+    std::size_t start = 0;
+    for (const Log& log : logs_) {
+        firstLines.push_back(start);
+        start += log.lines;
+    }
+    return firstLines;
+}
+
 FollowedLogs::Result FollowedLogs::update(const FileSystem& fs, LogLines& lines,
                                           const std::vector<std::string>* only,
                                           std::vector<LineRange>* inserted) {

@@ -31,6 +31,9 @@ class FollowedLogs {
     // The paths of the logs, in view order.
     std::vector<std::string> paths() const;
 
+    // The index of each log's first line in the lines in view, in view order.
+    std::vector<std::size_t> firstLines() const;
+
     enum class Result {
         kUnchanged,  // no log gained a line
         kAppended,   // lines went in

@@ -1,17 +1,11 @@
 #include "core/log_lines.h"
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
-
-#include "core/text_encoding.h"
 
 namespace lw {
 
 namespace {
-
-constexpr char kOpenTag[] = "<div indent=wrapped>";
-constexpr char kCloseTag[] = "</div>";
 
 // A line is marked when it is this many lines, or bytes, after the last marked line.
 constexpr std::size_t kMarkLines = 64;
@@ -19,130 +13,7 @@ constexpr std::size_t kMarkBytes = 4096;
 // How often, in lines, a file being appended looks whether it is to stop.
 constexpr unsigned kStopCheckLines = 4096;
 
-// The first `c` in [first, last), or last. Short stretches, such as the tail after a closing
-// tag, are cheaper to walk than a call to memchr.
-const char* findByte(const char* first, const char* last, char c) {
-    if (last - first < 16) {
-        return std::find(first, last, c);
-    }
-    const void* hit = std::memchr(first, c, static_cast<std::size_t>(last - first));
-    return hit != nullptr ? static_cast<const char*>(hit) : last;
-}
-
-template <std::size_t N>
-bool startsWith(const char* first, const char* last, const char (&tag)[N]) {
-    return static_cast<std::size_t>(last - first) >= N - 1 && std::memcmp(first, tag, N - 1) == 0;
-}
-
-// Moves [in, in + n) down to `out` (out <= in), when it is not there already.
-char* moveDown(char* out, const char* in, std::size_t n) {
-    if (out != in) {
-        std::memmove(out, in, n);
-    }
-    return out + n;
-}
-
-// Cuts every "</div>" out of [first, last) in one pass from left to right, moving the kept bytes
-// down; returns the new end.
-char* cutCloseTags(char* first, char* last) {
-    char* out = first;
-    const char* in = first;
-    for (;;) {
-        const char* const lt = findByte(in, last, '<');
-        out = moveDown(out, in, static_cast<std::size_t>(lt - in));
-        in = lt;
-        if (in == last) {
-            return out;
-        }
-        if (startsWith(in, last, kCloseTag)) {
-            in += sizeof kCloseTag - 1;
-        } else {
-            *out++ = *in++;
-        }
-    }
-}
-
-// Writes the cleaned `line` to `out` and returns the end of what it wrote. `out` lies either
-// apart from the line, with room for all of it, or at or before the line's first byte, so that
-// a line is cleaned where it lies: each byte is written no later than it has been read. The
-// opening tags are cut while copying, the closing tags then from what was written, from its
-// first '<' on, since only there can one be.
-char* writeCleanLine(char* out, std::string_view line) {
-    const char* in = line.data();
-    const char* const end = in + line.size();
-    char* firstLt = nullptr;
-    for (;;) {
-        const char* const lt = findByte(in, end, '<');
-        out = moveDown(out, in, static_cast<std::size_t>(lt - in));
-        in = lt;
-        if (in == end) {
-            break;
-        }
-        if (startsWith(in, end, kOpenTag)) {
-            in += sizeof kOpenTag - 1;
-            continue;
-        }
-        if (firstLt == nullptr) {
-            firstLt = out;
-        }
-        *out++ = *in++;
-    }
-    return firstLt != nullptr ? cutCloseTags(firstLt, out) : out;
-}
-
 }  // namespace
-
-LineSplitter::LineSplitter(std::string_view bytes)
-    : text_(bytes.substr(0, bytes.find('\0'))), cr_(text_.find('\r')), lf_(text_.find('\n')) {}
-
-std::optional<std::string_view> LineSplitter::next() {
-    if (start_ >= text_.size()) {
-        return std::nullopt;
-    }
-    // The next CR and the next LF are each looked for only once they lie behind the line
-    // start, so each kind of byte is searched once over the text (memchr), not byte by byte.
-    if (cr_ < start_) {
-        cr_ = text_.find('\r', start_);
-    }
-    if (lf_ < start_) {
-        lf_ = text_.find('\n', start_);
-    }
-    const std::size_t end = std::min(cr_, lf_);
-    if (end == std::string_view::npos) {
-        const std::string_view line = text_.substr(start_);
-        start_ = text_.size();
-        return line;
-    }
-    const std::string_view line = text_.substr(start_, end - start_);
-    start_ = end + ((end == cr_ && end + 1 == lf_) ? 2 : 1);
-    return line;
-}
-
-std::size_t LineSplitter::skipEmptyLines() {
-    std::size_t count = 0;
-    for (const std::size_t n = text_.size(); start_ < n; ++count) {
-        if (text_[start_] == '\n') {
-            ++start_;
-        } else if (text_[start_] == '\r') {
-            start_ += start_ + 1 < n && text_[start_ + 1] == '\n' ? 2 : 1;
-        } else {
-            break;
-        }
-    }
-    return count;
-}
-
-std::vector<std::string_view> splitLines(std::string_view bytes) {
-    std::vector<std::string_view> lines;
-    forEachLogLine(bytes, [&](std::string_view line) { lines.push_back(line); });
-    return lines;
-}
-
-std::string cleanLine(std::string_view line) {
-    std::string out(line.size(), '\0');
-    out.resize(static_cast<std::size_t>(writeCleanLine(out.data(), line) - out.data()));
-    return out;
-}
 
 std::size_t LogLines::bufferOf(std::size_t line) const noexcept {
     const auto after =
@@ -239,17 +110,10 @@ void LogLines::append(std::string_view line) {
 }
 
 bool LogLines::appendFile(std::string fileBytes, std::stop_token stop) {
-    if (const std::size_t nul = fileBytes.find('\0'); nul != std::string::npos) {
-        fileBytes.resize(nul);  // what follows a NUL is not read
-    }
-    const bool utf8 = isValidUtf8(fileBytes);
-    return addBuffer(std::move(fileBytes), utf8, stop);
+    return addBuffer(std::move(fileBytes), true, stop);
 }
 
 std::size_t LogLines::insertLines(std::size_t at, std::string bytes, bool utf8) {
-    if (const std::size_t nul = bytes.find('\0'); nul != std::string::npos) {
-        bytes.resize(nul);
-    }
     const std::size_t linesBefore = lineCount_;
     const std::size_t marksBefore = marks_.size();
     addBuffer(std::move(bytes), utf8, {});
@@ -285,8 +149,8 @@ std::size_t LogLines::insertLines(std::size_t at, std::string bytes, bool utf8) 
 }
 
 bool LogLines::addBuffer(std::string fileBytes, bool utf8, std::stop_token stop) {
-    if (fileBytes.empty()) {
-        return true;
+    if (fileBytes.empty() || fileBytes.front() == '\0') {
+        return true;  // no lines
     }
     const std::size_t firstMark = marks_.size();
     buffers_.push_back({std::move(fileBytes), lineCount_, firstMark, utf8, false, {}});
@@ -295,57 +159,32 @@ bool LogLines::addBuffer(std::string fileBytes, bool utf8, std::stop_token stop)
         marks_.resize(firstMark);
         buffers_.pop_back();
     };
-    char* const data = buffer.text.data();
-    char* out = data;
     std::size_t line = lineCount_;
     CreditSum credits;
     unsigned stopCheck = kStopCheckLines;
-    const auto toStop = [&] {
-        if (--stopCheck != 0) {
-            return false;
-        }
-        stopCheck = kStopCheckLines;
-        return stop.stop_requested();
-    };
     try {
-        // Each cleaned line is written over the raw bytes it came from, which the splitter has
-        // read already; the bytes after it are still raw.
-        LineSplitter lines(buffer.text);
-        for (;;) {
-            // Empty lines need no cleaning and hold no credits.
-            for (std::size_t empty = lines.skipEmptyLines(); empty > 0; --empty) {
-                if (line != buffer.firstLine) {
-                    *out++ = '\n';
-                }
-                noteLine(line, static_cast<std::size_t>(out - data));
-                ++line;
-                if (toStop()) {
+        LogScanner scanner(buffer.text.data(), buffer.text.size());
+        while (const auto cleaned = scanner.next()) {
+            noteLine(line, static_cast<std::size_t>(cleaned->text.data() - buffer.text.data()));
+            credits.addRun(cleaned->digits);
+            if (credits.failed()) {
+                scanner.skipDigits();
+            }
+            ++line;
+            if (--stopCheck == 0) {
+                stopCheck = kStopCheckLines;
+                if (stop.stop_requested()) {
                     dropFile();
                     return false;
                 }
             }
-            const auto raw = lines.next();
-            if (!raw) {
-                break;
-            }
-            if (line != buffer.firstLine) {
-                *out++ = '\n';
-            }
-            char* const start = out;
-            out = writeCleanLine(out, *raw);
-            noteLine(line, static_cast<std::size_t>(start - data));
-            credits.add(std::string_view(start, static_cast<std::size_t>(out - start)));
-            ++line;
-            if (toStop()) {
-                dropFile();
-                return false;
-            }
         }
+        buffer.text.resize(scanner.cleanedSize());
+        buffer.utf8 = utf8 && scanner.utf8();
     } catch (...) {
         dropFile();
         throw;
     }
-    buffer.text.resize(static_cast<std::size_t>(out - data));
     lineCount_ = line;
     credits_.add(credits);
     buffer.credits = std::move(credits);

@@ -10,46 +10,9 @@
 
 #include "core/big_buffer.h"
 #include "core/credits.h"
+#include "core/log_scan.h"
 
 namespace lw {
-
-// Walks the lines of a file's bytes, in order: a line ends at CR LF, at CR alone or at LF alone
-// (LF CR is two breaks); a NUL byte ends the text; a last line without a break counts, a break
-// at the very end adds no empty line, and empty bytes have no lines. The bytes must stay alive
-// and, up to the end of the line last given, unchanged.
-class LineSplitter {
-  public:
-    explicit LineSplitter(std::string_view bytes);
-
-    // The next line, or nullopt after the last.
-    std::optional<std::string_view> next();
-
-    // Passes over the empty lines that come next and returns how many there were: a file of
-    // nothing but line breaks is read without a call per line.
-    std::size_t skipEmptyLines();
-
-  private:
-    std::string_view text_;
-    std::size_t start_ = 0;
-    std::size_t cr_;
-    std::size_t lf_;
-};
-
-// Calls fn(line) for each line of a file's bytes, split as LineSplitter splits them.
-template <class Fn>
-void forEachLogLine(std::string_view bytes, Fn&& fn) {
-    LineSplitter lines(bytes);
-    while (const auto line = lines.next()) {
-        fn(*line);
-    }
-}
-
-// The lines of a file's bytes, split as LineSplitter splits them.
-std::vector<std::string_view> splitLines(std::string_view bytes);
-
-// A shop log line with every "<div indent=wrapped>" cut out, then every "</div>": each removal
-// is one exact, case-sensitive pass from left to right over the line as it stood before it.
-std::string cleanLine(std::string_view line);
 
 // A place in the lines: before byte `offset` of line `line`.
 struct LinePlace {
@@ -97,9 +60,10 @@ class LogLines {
     // Appends one line as it is (it must hold no CR, LF or NUL), taken as UTF-8 text.
     void append(std::string_view line);
 
-    // Splits a file's bytes into lines, cleans each and appends them in file order; the lines
-    // keep whether the file's bytes (up to a NUL) were valid UTF-8. The bytes are cleaned where
-    // they are and kept as the lines' text, so a file costs no more than its bytes. It looks
+    // Splits a file's bytes into lines, cleans each and appends them in file order, summing
+    // their credits, all in one pass (LogScanner); the lines keep whether the file's bytes (up
+    // to a NUL) were valid UTF-8. The bytes are cleaned where they are and kept as the lines'
+    // text, so a file costs no more than its bytes. It looks
     // every few thousand lines whether `stop` is requested; then it drops the file's lines
     // again and returns false. Throws std::bad_alloc, with the lines as they were, when memory
     // runs out.

@@ -23,9 +23,13 @@ void loadShopLog(const FileSystem& fs, std::string_view path, LogLines& lines) {
 }
 
 LogLines loadShopLogs(const FileSystem& fs, const std::vector<std::string>& paths,
-                      std::stop_token stop, FollowedLogs* followed) {
+                      std::stop_token stop, FollowedLogs* followed,
+                      std::vector<std::size_t>* firstLines) {
     LogLines lines;
     for (const std::string& path : paths) {
+        if (firstLines) {
+            firstLines->push_back(lines.size());
+        }
         if (stop.stop_requested()) {
             break;
         }

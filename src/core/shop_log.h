@@ -26,9 +26,11 @@ void loadShopLog(const FileSystem& fs, std::string_view path, LogLines& lines);
 // after the other; with `followed`, follows each log read there, so that what is appended to it
 // later can be read alone. Throws Error "Cannot open file ..." at the first file that cannot be
 // read; nothing is returned then. When `stop` is requested it ends early, with some of the
-// lines; the one who asked it to stop has no use for them.
+// lines; the one who asked it to stop has no use for them. `firstLines`, when given, gets for
+// each path read the index of its first line (the lines of path i are those up to the next's).
 LogLines loadShopLogs(const FileSystem& fs, const std::vector<std::string>& paths,
-                      std::stop_token stop = {}, FollowedLogs* followed = nullptr);
+                      std::stop_token stop = {}, FollowedLogs* followed = nullptr,
+                      std::vector<std::size_t>* firstLines = nullptr);
 
 // The folders where a new shop log is looked for while all logs are shown: the game's Prefs
 // folder, the folders in it (the accounts) and the folders in those (the characters), as they

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,9 @@ bool isValidUtf8(std::string_view bytes, bool allowSurrogates = false);
 
 // Windows-1252 bytes as UTF-8 text (the five unassigned bytes map to the C1 controls).
 std::string windows1252ToUtf8(std::string_view bytes);
+
+// UTF-8 text (well-formed) as Windows-1252 bytes; nullopt when a character has no byte there.
+std::optional<std::string> utf8ToWindows1252(std::string_view text);
 
 // The byte order of UTF-16 code units.
 enum class ByteOrder { kLittleEndian, kBigEndian };

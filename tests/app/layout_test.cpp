@@ -80,10 +80,16 @@ TEST_F(Layout, WindowCannotShrinkBelowItsSmallestSize) {
 TEST_F(Layout, CaptionsMenusAndTabOrder) {
     EXPECT_EQ(form->windowTitle(), "Ledgerwick");
     const auto menus = form->MainMenu1->actions();
-    ASSERT_EQ(menus.size(), 2);
+    // "Ansicht" follows the two menus of the window as designed; "Exportieren…" comes before
+    // "&Beenden".
+    ASSERT_EQ(menus.size(), 3);
     EXPECT_EQ(menus[0]->text(), "&Datei");
     EXPECT_EQ(menus[1]->text(), "&Optionen");
-    EXPECT_EQ(form->D1->actions(), QList<QAction*>{form->Beenden1});
+    EXPECT_EQ(menus[2]->text(), "&Ansicht");
+    EXPECT_EQ(form->D1->actions(), (QList<QAction*>{form->Exportieren1, form->Beenden1}));
+    EXPECT_EQ(form->Exportieren1->text(), QString::fromUtf8("Exportieren…"));
+    EXPECT_EQ(form->Ansicht1->actions(), QList<QAction*>{form->Uebersicht1});
+    EXPECT_EQ(form->Uebersicht1->text(), QString::fromUtf8("Übersicht…"));
     EXPECT_EQ(form->Beenden1->text(), "&Beenden");
     EXPECT_EQ(form->Optionen1->actions(),
               (QList<QAction*>{form->AnarchyOnlineVerzeichnis1, form->AutomatischAktualisieren1}));

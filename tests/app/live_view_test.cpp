@@ -11,9 +11,11 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "app/log_filter.h"
 #include "app/log_view.h"
 #include "app/log_watcher.h"
 #include "app/window_fixture.h"
+#include "support/csv_reader.h"
 
 namespace lw::test {
 namespace {
@@ -109,6 +111,49 @@ TEST_F(LiveView, ANewLogBelowPrefsJoinsAlleInSearchOrder) {
     EXPECT_EQ(income(), "628 Credits");
     EXPECT_EQ(added(), (std::vector<bool>{true, false, false, true, false}));
     EXPECT_FALSE(form->nameEditorShown());
+}
+
+// With a filter set, lines that go in before another log's lines show where they belong if they
+// hold the text, the amounts sum only the lines shown, and the export names each line's owner.
+TEST_F(LiveView, AppendsWhileFilteredShowMatchingLinesAndExportWithTheirCharacter) {
+    LW_SKIP_WITHOUT_PYTHON();
+    addCharacter("acc", "Zed");
+    addShopLog("acc", "Zed", "zed 500\n");
+    openShop();
+    click(3);  // "Alle": Seller's log, then Zed's
+    ASSERT_EQ(viewLines(), (Lines{"sold 100", "sold 20", "zed 500"}));
+    form->logFilter().field()->setText("SOLD");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->logFilter().text() == "SOLD"; }));
+    ASSERT_EQ(viewLines(), (Lines{"sold 100", "sold 20"}));
+    ASSERT_EQ(income(), "120 Credits");
+
+    append("Seller", "sold 3\nbought 9\n");  // before Zed's lines
+    ASSERT_TRUE(showsSoon({"sold 100", "sold 20", "sold 3"}));
+    EXPECT_EQ(income(), "123 Credits");
+    append("Zed", "zed sold 7\n");  // at the end
+    ASSERT_TRUE(showsSoon({"sold 100", "sold 20", "sold 3", "zed sold 7"}));
+    EXPECT_EQ(income(), "130 Credits");
+    EXPECT_EQ(form->LAndieorg->text().trimmed().toStdString(), "13 Credits");
+    std::vector<bool> marked;
+    for (std::size_t i = 0; i < 4; ++i) {
+        marked.push_back(form->MemoPlayershoplog->isAdded(i));
+    }
+    EXPECT_EQ(marked, (std::vector<bool>{false, false, true, true}));
+
+    dir.mkdir("out");
+    const std::string file = (dir.path() / "out" / "live.csv").string();
+    dialogs.picks.push_back(QString::fromStdString(file));
+    form->Exportieren1->trigger();
+    using Rows = std::vector<std::vector<std::string>>;
+    EXPECT_EQ(readCsvWithPython(file), (Rows{{"Charakter", "Konto", "Zeile", "Credits"},
+                                             {"Seller", "acc", "sold 100", "100"},
+                                             {"Seller", "acc", "sold 20", "20"},
+                                             {"Seller", "acc", "sold 3", "3"},
+                                             {"Zed", "acc", "zed sold 7", "7"},
+                                             {"Einnahmen:", "", "", "130"},
+                                             {"An die Org gehen:", "", "", "13"},
+                                             {"Gewinn:", "", "", "117"}}));
+    EXPECT_TRUE(dialogs.errors.empty());
 }
 
 TEST_F(LiveView, ALogThatAppearsTakesThePlaceOfTheMessageLine) {

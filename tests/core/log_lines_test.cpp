@@ -45,12 +45,7 @@ std::string joinedOf(const LogLines& lines) {
     return text;
 }
 
-std::vector<std::string> strings(const std::vector<std::string_view>& views) {
-    return {views.begin(), views.end()};
-}
-
-// The split rules, checked on splitLines and on loading a file, which splits and cleans the
-// text where it lies.
+// The split rules, checked on loading a file, which splits and cleans the text where it lies.
 TEST(LogLinesTest, SplitsAtEveryKindOfBreak) {
     struct Case {
         const char* name;
@@ -74,8 +69,6 @@ TEST(LogLinesTest, SplitsAtEveryKindOfBreak) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(strings(splitLines(c.bytes)), c.lines);
-
         LogLines lines;
         lines.appendFile(std::string(c.bytes));
         EXPECT_EQ(linesOf(lines), c.lines);
@@ -245,6 +238,36 @@ TEST(LogLinesTest, LinesKeepTheEncodingOfTheirFile) {
     EXPECT_TRUE(lines.isUtf8(0));
 }
 
+// The UTF-8 verdict is on the file's bytes as they were read, up to a NUL, not on the cleaned
+// lines: a tag or a break inside a sequence makes the file Windows-1252.
+TEST(LogLinesTest, EncodingIsJudgedOnTheRawBytes) {
+    const std::string pad(37, 'x');  // puts what follows across the reader's blocks
+    struct Case {
+        const char* name;
+        std::string file;
+        bool utf8;
+    };
+    const Case cases[] = {
+        {"two-, three- and four-byte sequences", pad + "\xC3\xA4 \xE2\x82\xAC \xF0\x9F\x98\x80\n",
+         true},
+        {"a tag inside a sequence", "K\xC3<div indent=wrapped>\xA4se\n", false},
+        {"a break inside a sequence", "K\xC3\r\n\xA4se\n", false},
+        {"a sequence cut off by the end", pad + "\xE2\x82", false},
+        {"a sequence cut off by a NUL", std::string("\xE2\x82\0\xAC", 4), false},
+        {"a bad byte long after good ones", "\xC3\xA4" + pad + pad + "\xE4\n", false},
+        {"a surrogate", "\xED\xA0\x80\n", false},
+        {"an overlong form", "\xC0\xAF\n", false},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogLines lines;
+        lines.appendFile(c.file);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.isUtf8(0), c.utf8);
+    }
+}
+
 // Files shaped so that lines fall just before, on and after the index's marks (every 64th line,
 // and a line 4 KiB or more after the last mark), read back forwards and backwards, alone and
 // after other lines.
@@ -388,6 +411,40 @@ TEST(LogLinesTest, CreditsAreSummedAsLinesAreAdded) {
     lines.clear();
     lines.append("4");
     EXPECT_EQ(lines.credits().total(), 4);
+}
+
+// A line's credits are those of its cleaned text, read in the same pass that cleans it: a run
+// of digits goes on across a cut tag, and one that a tag or a break ends stops there.
+TEST(LogLinesTest, CreditsAreTakenFromTheCleanedLines) {
+    const std::string pad(40, 'x');  // puts the digits past the first blocks of a line
+    struct Case {
+        const char* name;
+        std::string file;
+        std::int64_t total;
+    };
+    const Case cases[] = {
+        {"a run goes on across a closing tag", "a 12</div>34 b\r\n", 1234},
+        {"a run goes on across an opening tag", "12<div indent=wrapped>34\n", 1234},
+        {"a tag formed by a cut goes, and the run with it", "7</<div indent=wrapped>div>5\n", 75},
+        {"another tag ends the run", "3<b>4\n", 3},
+        {"a break ends the run", "12\r34\r\n5\n", 51},
+        {"digits after the first run count nothing", pad + " 5 for 6 at 12:30\n", 5},
+        {"a long way to the first digit", pad + pad + "</div>0099</div>1\n", 991},
+        {"leading zeros beyond nine digits", "0000000000000000042\n", 42},
+        {"the largest run", "2147483647\n", 2147483647},
+        {"non-ASCII text before the run", "caf\xC3\xA9 3\r\nna\xEFve 4\r\n", 7},
+        {"a NUL ends the text",
+         std::string("1\n2\0"
+                     "3\n",
+                     6),
+         3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogLines lines;
+        lines.appendFile(c.file);
+        EXPECT_EQ(lines.credits().total(), c.total);
+    }
 }
 
 // A file asked to stop while it is being added leaves the lines as they were, their text, index

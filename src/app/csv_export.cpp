@@ -1,0 +1,38 @@
+#include "app/csv_export.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include "app/qt_text.h"
+#include "core/error.h"
+
+namespace lw {
+
+CsvExport::CsvExport(DialogService& dialogs, const FileSystem& fs, QWidget* window)
+    : dialogs_(dialogs), fs_(fs), lease_(window), dialog_(lease_.dialog()) {
+    dialog_->setObjectName(QStringLiteral("SaveDialog1"));
+    dialog_->setOption(QFileDialog::DontUseNativeDialog);
+    dialog_->setAcceptMode(QFileDialog::AcceptSave);
+    dialog_->setFileMode(QFileDialog::AnyFile);
+    dialog_->setNameFilter(QStringLiteral("CSV-Dateien (*.csv)"));
+    dialog_->setDefaultSuffix(QStringLiteral("csv"));
+    dialog_->setWindowTitle(QStringLiteral("Exportieren"));
+}
+
+bool CsvExport::save(const QString& suggestedName, const std::function<std::string()>& bytes) {
+    dialog_->selectFile(suggestedName);
+    const std::optional<QString> pick = dialogs_.pickFile(*dialog_);
+    if (!pick) {
+        return false;
+    }
+    // The next export starts in the folder of this one.
+    dialog_->setDirectory(QFileInfo(*pick).absolutePath());
+    const std::string path = keptBytes(QDir::toNativeSeparators(*pick));
+    if (!fs_.replaceFile(path, bytes())) {
+        throw Error("Unable to write to " + path);
+    }
+    return true;
+}
+
+}  // namespace lw

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <QString>
+
+#include "app/dialog_service.h"
+#include "app/file_dialog_lease.h"
+#include "core/file_system.h"
+
+class QFileDialog;
+class QWidget;
+
+namespace lw {
+
+// Writes an export where the user wants it: a save dialog for CSV files, answered through the
+// dialog interface, then one atomic replace of the file, as the settings file is written. The
+// main window's export and the overview's use it.
+class CsvExport {
+  public:
+    // The save dialog shows over `window`.
+    CsvExport(DialogService& dialogs, const FileSystem& fs, QWidget* window);
+
+    QFileDialog& dialog() const { return *dialog_; }
+
+    // Asks for the file, offering `suggestedName`, and writes what `bytes` makes there. False
+    // when the user cancelled. Throws Error "Unable to write to <path>" when the file cannot be
+    // written; it is then as it was.
+    bool save(const QString& suggestedName, const std::function<std::string()>& bytes);
+
+  private:
+    DialogService& dialogs_;
+    const FileSystem& fs_;
+    FileDialogLease lease_;  // never destroyed: Qt would write its settings then
+    QFileDialog* dialog_;
+};
+
+}  // namespace lw

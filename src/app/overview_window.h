@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <QAbstractTableModel>
+#include <QDialog>
+
+#include "core/overview.h"
+
+class QPushButton;
+class QSortFilterProxyModel;
+class QTableView;
+
+namespace lw {
+
+class CsvExport;
+
+// The overview's table: a row per overview row and last the total row, with the amounts at the
+// tax rate. The display role gives the texts, the user role what they sort by (numbers as
+// numbers).
+class OverviewModel : public QAbstractTableModel {
+    Q_OBJECT
+
+  public:
+    enum Column { kName, kAccount, kLines, kIncome, kOrgShare, kProfit, kColumns };
+
+    OverviewModel(std::string separator, QObject* parent);
+
+    void setOverview(Overview overview, std::int32_t percent);
+    void setPercent(std::int32_t percent);
+    const Overview& overview() const { return overview_; }
+    std::int32_t percent() const { return percent_; }
+
+    // Whether a source row is the total row.
+    bool isTotal(int row) const { return row == static_cast<int>(overview_.rows.size()); }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+  private:
+    Overview overview_;
+    std::int32_t percent_ = 0;
+    std::string separator_;
+};
+
+// The window "Übersicht": the overview's table, sortable by every column with the total row
+// kept last, and a button that exports the table as CSV. Escape closes it. It stays open beside
+// the main window and follows its tax rate.
+class OverviewWindow : public QDialog {
+    Q_OBJECT
+
+  public:
+    OverviewWindow(CsvExport& exporter, std::string separator, QWidget* parent);
+
+    // Shows `overview` at the rate and brings the window to the front.
+    void showOverview(Overview overview, std::int32_t percent);
+
+    // Recomputes the amounts at another rate.
+    void setPercent(std::int32_t percent) { model_->setPercent(percent); }
+
+    QTableView* table() const { return table_; }
+    QPushButton* exportButton() const { return exportButton_; }
+    OverviewModel& model() const { return *model_; }
+
+  signals:
+    // The export failed with this message; the main window shows it in the error box.
+    void exportFailed(const QString& message);
+
+  private:
+    void exportTable();
+
+    CsvExport& exporter_;
+    OverviewModel* model_;
+    QSortFilterProxyModel* sorted_;
+    QTableView* table_;
+    QPushButton* exportButton_;
+};
+
+}  // namespace lw

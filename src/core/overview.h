@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/file_system.h"
+#include "core/roster.h"
+
+namespace lw {
+
+// Which roster character a shop log found below the game's Prefs folder belongs to: the one
+// whose click shows that file (its log path leads to it and passes the shop log existence
+// test). Paths are compared as the file-system layer resolves them, so letter case does not
+// matter.
+class LogOwners {
+  public:
+    LogOwners(const FileSystem& fs, std::string_view aoDir,
+              const std::vector<TCharacter>& characters, std::int32_t charCount);
+
+    // The roster index of the character the log at `foundPath` belongs to, or nullopt.
+    std::optional<std::size_t> ownerOf(std::string_view foundPath) const;
+
+    // The resolved log path of roster entry i, or nullopt when it has no shop log.
+    const std::optional<std::string>& logOf(std::size_t i) const { return logs_[i]; }
+
+    // Where a log that belongs to no character is shown from: its path below the game folder.
+    std::string otherLogName(std::string_view foundPath) const;
+
+    // The account folder a log lies in: the first folder below Prefs when the log lies two
+    // folders down, else empty.
+    std::string accountOf(std::string_view foundPath) const;
+
+  private:
+    const FileSystem& fs_;
+    std::string aoDir_;
+    std::vector<std::optional<std::string>> logs_;
+    std::unordered_map<std::string, std::size_t> owners_;
+};
+
+// One row of the overview: a roster character or a shop log that belongs to none.
+struct OverviewRow {
+    std::string name;  // the character's list entry text, or the log's path below the game folder
+    std::string account;  // AccountDir, or the account folder the other log lies in
+    bool character = true;
+    bool hasLog = false;
+    std::int64_t lines = 0;
+    std::int64_t total = 0;  // the sum of the credits of its lines
+};
+
+// What every character earned: a row per roster entry, in roster order, then a row per shop log
+// below Prefs that belongs to no character (such as one in a "Char0" folder), in search order;
+// and the lines and the total of every shop log below Prefs, which is what "Alle" shows.
+struct Overview {
+    std::vector<OverviewRow> rows;
+    std::int64_t lines = 0;
+    std::int64_t total = 0;
+};
+
+// Builds the overview, reading each shop log once. A character's row counts what a click on it
+// shows: nothing when it has no shop log. Throws Error "Cannot open file ..." at a log that
+// cannot be read, and the error of a run of digits too large, as the sums of the window do.
+Overview buildOverview(const FileSystem& fs, std::string_view aoDir,
+                       const std::vector<TCharacter>& characters, std::int32_t charCount);
+
+// The overview as CSV (csv.h): the columns Charakter, Konto, Zeilen, Einnahmen, An die Org,
+// Gewinn, a row per overview row and last the total "Gesamt"; amounts as plain whole numbers at
+// the tax rate.
+std::string overviewCsv(const Overview& overview, std::int32_t percent);
+
+}  // namespace lw

@@ -1,0 +1,204 @@
+#include "core/line_filter.h"
+
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/log_lines.h"
+
+namespace lw {
+namespace {
+
+std::vector<std::string> linesOf(const LogLines& lines) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        out.emplace_back(lines[i]);
+    }
+    return out;
+}
+
+LogLines logOf(std::initializer_list<std::string> files) {
+    LogLines log;
+    for (const std::string& file : files) {
+        log.appendFile(file);
+    }
+    return log;
+}
+
+TEST(LineFilter, KeepsTheLinesThatHoldTheTextInEitherCase) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> files;
+        std::string text;
+        std::vector<std::size_t> indexes;
+    };
+    const Case cases[] = {
+        {"ASCII in any case",
+         {"Sold Nano Crystal\nsold NANO crystal\nSold Ring\nnano"},
+         "nAnO",
+         {0, 1, 3}},
+        {"no line holds it", {"Sold Ring\nSold Gear"}, "crystal", {}},
+        {"umlauts of UTF-8 text in either case",
+         {"Kauf \xC3\x9C"
+          "ber 5\nKauf \xC3\xBC"
+          "ber 6\nKauf uber 7"},
+         "\xC3\xBC"
+         "BER",
+         {0, 1}},
+        {"umlauts of Windows-1252 text in either case",
+         {"Kauf \xDC"
+          "ber 5\nKauf \xFC"
+          "ber 6\nKauf uber 7"},
+         "\xC3\x9C"
+         "ber",
+         {0, 1}},
+        {"lines of both encodings, indexes running on across files",
+         {"\xE4"
+          "rger\nnichts",
+          "\xC3\x84RGER\n\nmehr \xC3\xA4rger"},
+         "\xC3\xA4rger",
+         {0, 2, 4}},
+        {"a text Windows-1252 cannot write is in no such line",
+         {"\xE4 \xCE\xA9", "\xCE\xA9 \xC3\xA4"},
+         "\xCE\xA9",
+         {1}},
+        {"signs that look like letters do not fold",
+         {"a \xC3\x97 b\na \xC3\xB7 b"},
+         "\xC3\xB7",
+         {1}},
+        {"other scripts match as they are",
+         {"\xC4\x80\n\xC4\xA0\n\xD0\xA0\n\xD1\x80"},
+         "\xC4\xA0",
+         {1}},
+        {"no match across a line break", {"ends with a\nb starts"}, "a\nb", {}},
+        {"no match across lines joined by the break", {"ends with a\nb starts"}, "a b", {}},
+        {"at the ends of lines and of the log",
+         {"credits\nxcredits\ncredit\nCREDITS"},
+         "credits",
+         {0, 1, 3}},
+        {"a line holding it twice is kept once", {"Gear and gear\nRing"}, "gear", {0}},
+        {"the cleaned line is searched", {"<div indent=wrapped>Gear</div>"}, "div", {}},
+        {"the text is the whole line", {"Gear\n\nGear"}, "gear", {0, 2}},
+        {"a text longer than every line", {"ab\nabc"}, "abcd", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogLines log;
+        for (const std::string& file : c.files) {
+            log.appendFile(file);
+        }
+        FilteredLines filtered(c.text);
+        filtered.linesAdded(log);
+        EXPECT_EQ(filtered.indexes(), c.indexes);
+        ASSERT_EQ(filtered.lines().size(), c.indexes.size());
+    }
+}
+
+TEST(LineFilter, ShowsTheLinesAsUtf8AndSumsOnlyThem) {
+    const LogLines log = logOf({"Sold Gear for 100\nSold Ring for 20\n", "Sold \xC4gear 3\n"});
+    FilteredLines filtered("GEAR");
+    filtered.linesAdded(log);
+    EXPECT_EQ(linesOf(filtered.lines()),
+              (std::vector<std::string>{"Sold Gear for 100", "Sold \xC3\x84gear 3"}));
+    EXPECT_EQ(filtered.lines().credits().total(), 103);
+    EXPECT_EQ(log.credits().total(), 123);
+}
+
+TEST(LineFilter, KeepsTheErrorOfATooLargeRunInTheLinesShown) {
+    const LogLines log = logOf({"Gear 5\nRing 9999999999\n"});
+    FilteredLines gear("gear");
+    gear.linesAdded(log);
+    EXPECT_EQ(gear.lines().credits().total(), 5);
+    FilteredLines ring("ring");
+    ring.linesAdded(log);
+    EXPECT_THROW(ring.lines().credits().total(), std::exception);
+}
+
+TEST(LineFilter, TakesInLinesAddedToTheLogLater) {
+    LogLines log = logOf({"Gear 1\nRing 2"});
+    FilteredLines filtered("gear");
+    filtered.linesAdded(log);
+    log.append("Ring 3");
+    log.append("gear 4");
+    filtered.linesAdded(log);
+    filtered.linesAdded(log);  // nothing new: nothing changes
+    log.appendFile("GEAR 5\nRing 6\n");
+    log.append("Gear 7");
+    filtered.linesAdded(log);
+    EXPECT_EQ(filtered.indexes(), (std::vector<std::size_t>{0, 3, 4, 6}));
+    EXPECT_EQ(linesOf(filtered.lines()),
+              (std::vector<std::string>{"Gear 1", "gear 4", "GEAR 5", "Gear 7"}));
+    EXPECT_EQ(filtered.lines().credits().total(), 17);
+}
+
+// Random lines of a small alphabet, each in both encodings, against a plain search in text
+// that was put in lower case character by character.
+TEST(LineFilter, AgreesWithASearchInLowerCaseText) {
+    struct Char {
+        std::string_view utf8;
+        char windows1252;
+        std::string_view lower;
+    };
+    const Char alphabet[] = {
+        {"a", 'a', "a"},
+        {"A", 'A', "a"},
+        {"b", 'b', "b"},
+        {" ", ' ', " "},
+        {"\xC3\xA4", '\xE4', "\xC3\xA4"},
+        {"\xC3\x84", '\xC4', "\xC3\xA4"},
+        {"\xC3\x97", '\xD7', "\xC3\x97"},
+        {"\xC3\xB7", '\xF7', "\xC3\xB7"},
+        {"\n", '\n', "\n"},
+    };
+    std::mt19937 rng(7);
+    const auto pick = [&] { return alphabet[rng() % std::size(alphabet)]; };
+    for (int round = 0; round < 300; ++round) {
+        std::string utf8;
+        std::string windows1252 = "\xD7\n";  // not UTF-8: read as Windows-1252
+        std::string lower;
+        for (int i = static_cast<int>(rng() % 60); i > 0; --i) {
+            const Char c = pick();
+            utf8 += c.utf8;
+            windows1252 += c.windows1252;
+            lower += c.lower;
+        }
+        std::string text;
+        std::string lowerText;
+        for (int i = 1 + static_cast<int>(rng() % 3); i > 0; --i) {
+            Char c = pick();
+            while (c.utf8 == "\n") {
+                c = pick();
+            }
+            text += c.utf8;
+            lowerText += c.lower;
+        }
+        SCOPED_TRACE(testing::Message()
+                     << "round " << round << ": '" << utf8 << "', '" << text << "'");
+        LogLines log;
+        log.appendFile(utf8);
+        log.appendFile(windows1252);
+        const std::vector<std::string> lowerLines = [&] {
+            std::vector<std::string> out;
+            LogLines lowered;
+            lowered.appendFile(lower);
+            lowered.appendFile("\xC3\x97\n" + lower);
+            return linesOf(lowered);
+        }();
+        ASSERT_EQ(lowerLines.size(), log.size());
+        std::vector<std::size_t> expected;
+        for (std::size_t i = 0; i < lowerLines.size(); ++i) {
+            if (lowerLines[i].find(lowerText) != std::string::npos) {
+                expected.push_back(i);
+            }
+        }
+        FilteredLines filtered(text);
+        filtered.linesAdded(log);
+        EXPECT_EQ(filtered.indexes(), expected);
+    }
+}
+
+}  // namespace
+}  // namespace lw

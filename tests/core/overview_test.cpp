@@ -1,0 +1,107 @@
+#include "core/overview.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/earnings.h"
+#include "core/path.h"
+#include "core/shop_log.h"
+#include "support/csv_reader.h"
+#include "support/temp_dir.h"
+
+namespace lw {
+namespace {
+
+// A game folder: "Seller" and "M\xC3\xBCller" (named) with logs, "Idle" without, a log in a
+// "Char0" folder and one a folder deeper than a character's, which belong to no character.
+class OverviewTest : public ::testing::Test {
+  protected:
+    test::TempDir dir;
+    std::vector<TCharacter> roster = {
+        {"", "Seller", "acc1"},
+        {"", "Idle", "acc1"},
+        {"H\xC3\xA4ndler; \"A\"", "Trader", "acc2"},
+    };
+
+    void SetUp() override {
+        dir.write("Prefs/acc1/Seller/Playershoplog.html", "Sold Ring for 100\r\nSold Gear 20\r\n");
+        dir.write("Prefs/acc1/Idle/prefs.xml");
+        dir.write("Prefs/acc2/Trader/Playershoplog.html", "Sold 5000\n");
+        dir.write("Prefs/acc2/Char0/Playershoplog.html", "old 7\nold 8\nold\n");
+        dir.write("Prefs/acc2/Trader/bak/Playershoplog.html", "copy 1\n");
+    }
+    std::string aoDir() const { return dir.str(); }
+};
+
+TEST_F(OverviewTest, RowPerCharacterAndPerOtherLogAndTheTotalOfAlle) {
+    const Overview overview = buildOverview(platformFileSystem(), aoDir(), roster, 3);
+    ASSERT_EQ(overview.rows.size(), 5u);
+    const auto expectRow = [](const OverviewRow& row, std::string name, std::string account,
+                              bool character, bool hasLog, std::int64_t lines, std::int64_t total) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(row.name, name);
+        EXPECT_EQ(row.account, account);
+        EXPECT_EQ(row.character, character);
+        EXPECT_EQ(row.hasLog, hasLog);
+        EXPECT_EQ(row.lines, lines);
+        EXPECT_EQ(row.total, total);
+    };
+    expectRow(overview.rows[0], "Seller", "acc1", true, true, 2, 120);
+    expectRow(overview.rows[1], "Idle", "acc1", true, false, 0, 0);
+    expectRow(overview.rows[2], "H\xC3\xA4ndler; \"A\"", "acc2", true, true, 1, 5000);
+    // The others in search order: a folder's own files first, then its sub-folders.
+    std::vector<std::string> others = {overview.rows[3].name, overview.rows[4].name};
+    EXPECT_EQ(others[0], nativePath("Prefs\\acc2\\Char0\\Playershoplog.html"));
+    EXPECT_EQ(overview.rows[3].account, "acc2");
+    EXPECT_EQ(overview.rows[3].lines, 3);
+    EXPECT_EQ(overview.rows[3].total, 15);
+    EXPECT_EQ(others[1], nativePath("Prefs\\acc2\\Trader\\bak\\Playershoplog.html"));
+    EXPECT_EQ(overview.rows[4].account, "");  // deeper than an account's characters
+    EXPECT_FALSE(overview.rows[4].character);
+
+    // The total is what "Alle" sums.
+    const LogLines all = loadAllShopLogs(platformFileSystem(), aoDir());
+    EXPECT_EQ(overview.total, sumCredits(all));
+    EXPECT_EQ(overview.lines, static_cast<std::int64_t>(all.size()));
+    EXPECT_EQ(overview.total, 5136);
+}
+
+TEST_F(OverviewTest, CharacterRowsCountWhatAClickShows) {
+    // A roster entry spelled in other letter case finds its log as a click does; a character of
+    // no log and a log that is a folder count nothing.
+    dir.mkdir("Prefs/acc1/Folder/Playershoplog.html");
+    const std::vector<TCharacter> others = {{"", "SELLER", "ACC1"}, {"", "Folder", "acc1"}};
+    const Overview overview = buildOverview(platformFileSystem(), aoDir(), others, 2);
+    EXPECT_EQ(overview.rows[0].total, 120);
+    EXPECT_FALSE(overview.rows[1].hasLog);
+    // Seller's log now belongs to "SELLER"; Trader's is another log, after Char0's.
+    ASSERT_EQ(overview.rows.size(), 5u);
+    EXPECT_EQ(overview.rows[3].name, nativePath("Prefs\\acc2\\Trader\\Playershoplog.html"));
+    EXPECT_EQ(overview.total, 5136);
+
+    // No game folder: the characters, nothing searched.
+    const Overview none = buildOverview(platformFileSystem(), "", roster, 3);
+    EXPECT_EQ(none.rows.size(), 3u);
+    EXPECT_EQ(none.total, 0);
+}
+
+TEST_F(OverviewTest, ExportsItsTableAsCsv) {
+    LW_SKIP_WITHOUT_PYTHON();
+    const Overview overview = buildOverview(platformFileSystem(), aoDir(), roster, 3);
+    const auto file = dir.write("out/overview.csv", overviewCsv(overview, 10));
+    const auto rows = test::readCsvWithPython(file);
+    ASSERT_TRUE(rows) << "python3 could not read " << file;
+    using Row = std::vector<std::string>;
+    ASSERT_EQ(rows->size(), 7u);
+    EXPECT_EQ((*rows)[0],
+              (Row{"Charakter", "Konto", "Zeilen", "Einnahmen", "An die Org", "Gewinn"}));
+    EXPECT_EQ((*rows)[1], (Row{"Seller", "acc1", "2", "120", "12", "108"}));
+    EXPECT_EQ((*rows)[2], (Row{"Idle", "acc1", "0", "0", "0", "0"}));
+    EXPECT_EQ((*rows)[3], (Row{"H\xC3\xA4ndler; \"A\"", "acc2", "1", "5000", "500", "4500"}));
+    EXPECT_EQ((*rows)[6], (Row{"Gesamt", "", "7", "5136", "514", "4622"}));
+}
+
+}  // namespace
+}  // namespace lw
