@@ -109,8 +109,8 @@ void LogLines::append(std::string_view line) {
     ++lineCount_;
 }
 
-bool LogLines::appendFile(std::string fileBytes, std::stop_token stop) {
-    return addBuffer(std::move(fileBytes), true, stop);
+bool LogLines::appendFile(std::string fileBytes, std::stop_token stop, std::size_t* textSize) {
+    return addBuffer(std::move(fileBytes), true, stop, textSize);
 }
 
 std::size_t LogLines::insertLines(std::size_t at, std::string bytes, bool utf8) {
@@ -148,8 +148,12 @@ std::size_t LogLines::insertLines(std::size_t at, std::string bytes, bool utf8) 
     return added;
 }
 
-bool LogLines::addBuffer(std::string fileBytes, bool utf8, std::stop_token stop) {
+bool LogLines::addBuffer(std::string fileBytes, bool utf8, std::stop_token stop,
+                         std::size_t* textSize) {
     if (fileBytes.empty() || fileBytes.front() == '\0') {
+        if (textSize) {
+            *textSize = 0;
+        }
         return true;  // no lines
     }
     const std::size_t firstMark = marks_.size();
@@ -178,6 +182,9 @@ bool LogLines::addBuffer(std::string fileBytes, bool utf8, std::stop_token stop)
                     return false;
                 }
             }
+        }
+        if (textSize) {
+            *textSize = scanner.textSize();
         }
         buffer.text.resize(scanner.cleanedSize());
         buffer.utf8 = utf8 && scanner.utf8();

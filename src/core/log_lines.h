@@ -66,8 +66,10 @@ class LogLines {
     // text, so a file costs no more than its bytes. It looks
     // every few thousand lines whether `stop` is requested; then it drops the file's lines
     // again and returns false. Throws std::bad_alloc, with the lines as they were, when memory
-    // runs out.
-    bool appendFile(std::string fileBytes, std::stop_token stop = {});
+    // runs out. `textSize`, when given, gets how many of the bytes were text: those before a
+    // NUL, or all of them.
+    bool appendFile(std::string fileBytes, std::stop_token stop = {},
+                    std::size_t* textSize = nullptr);
 
     // Splits and cleans `bytes` as appendFile does and puts their lines in before line `at`,
     // taken as UTF-8 text when `utf8`, else as Windows-1252; returns how many lines that was.
@@ -107,7 +109,8 @@ class LogLines {
     // Notes that line `line` starts at `offset` of the last buffer.
     void noteLine(std::size_t line, std::size_t offset);
     // Adds a buffer of `text`'s lines, cleaned, at the end; see appendFile.
-    bool addBuffer(std::string text, bool utf8, std::stop_token stop);
+    bool addBuffer(std::string text, bool utf8, std::stop_token stop,
+                   std::size_t* textSize = nullptr);
 
     std::vector<Buffer> buffers_;
     std::vector<Mark, BigBufferAllocator<Mark>> marks_;

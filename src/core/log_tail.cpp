@@ -27,15 +27,17 @@ bool sameFile(const FileStamp& a, const FileStamp& b) {
 }  // namespace
 
 LogTail::LogTail(std::string path, const FileStamp& stamp, std::string_view read)
-    : path_(std::move(path)), stamp_(stamp), offset_(read.size()), seam_(lastBytes(read)) {
-    const std::size_t nul = read.find('\0');
-    ended_ = nul != std::string_view::npos;
-    const std::string_view text = read.substr(0, nul);
-    textShown_ = !text.empty();
-    if (!ended_ && !text.empty()) {
-        afterCr_ = text.back() == '\r';
-        shownOpen_ = !isBreak(text.back());
+    : path_(std::move(path)), stamp_(stamp), offset_(read.size()), seam_(lastBytes(read)) {}
+
+void LogTail::textRead(std::size_t textSize, bool utf8) {
+    ended_ = textSize < offset_;
+    textShown_ = textSize != 0;
+    if (!ended_ && textShown_) {
+        // The text runs to the end of the read, whose last byte the seam holds.
+        afterCr_ = seam_.back() == '\r';
+        shownOpen_ = !isBreak(seam_.back());
     }
+    utf8_ = utf8;
 }
 
 LogTail::Update LogTail::update(const FileSystem& fs) {

@@ -16,11 +16,13 @@ namespace lw {
 class LogTail {
   public:
     // Follows the file at `path` after a whole read of it gave `read`; `stamp` is the file's
-    // stamp taken just before that read.
+    // stamp taken just before that read. Only the last bytes of `read` are kept; textRead must
+    // tell what the read held before the tail is updated.
     LogTail(std::string path, const FileStamp& stamp, std::string_view read);
 
-    // Whether the lines of the whole read were taken as UTF-8 (a read without lines: true).
-    void readAs(bool utf8) { utf8_ = utf8; }
+    // What the whole read held: `textSize` bytes of text (those before a NUL, or all), whose
+    // lines were taken as UTF-8 when `utf8` (a read without lines: true).
+    void textRead(std::size_t textSize, bool utf8);
 
     enum class Change {
         kNone,       // nothing that changes the lines

@@ -41,13 +41,12 @@ LogLines loadShopLogs(const FileSystem& fs, const std::vector<std::string>& path
             tail.emplace(path, stamp.value_or(FileStamp{}), bytes);
         }
         const std::size_t before = lines.size();
-        if (!lines.appendFile(std::move(bytes), stop)) {
+        std::size_t textSize = 0;
+        if (!lines.appendFile(std::move(bytes), stop, &textSize)) {
             break;
         }
         if (tail) {
-            if (lines.size() > before) {
-                tail->readAs(lines.isUtf8(before));
-            }
+            tail->textRead(textSize, lines.size() == before || lines.isUtf8(before));
             followed->add(std::move(*tail), lines.size() - before);
         }
     }

@@ -281,7 +281,9 @@ TEST(LogTail, TellsAnAppendFromOtherChanges) {
         test::TempDir dir;
         const fs::path log = dir.write("Playershoplog.html", "a 1\nb 2\n");
         const std::string path = log.string();
-        LogTail tail(path, *machine.fileStamp(path), machine.readFile(path));
+        const std::string read = machine.readFile(path);
+        LogTail tail(path, *machine.fileStamp(path), read);
+        tail.textRead(read.size(), true);
         c.change(log);
         const LogTail::Update update = tail.update(machine);
         EXPECT_EQ(update.change, c.expected);
