@@ -2,8 +2,10 @@
 // folder: the start-up with a stored roster of all its characters, a click on "Alle" until the
 // view is filled and painted and the amounts are shown, and changes of the tax rate with all
 // those lines in view; then the peak memory of those actions, and, to tell where the click's
-// time goes, the core's and the view's parts of it timed alone. Prints one "key=value" line
-// per figure.
+// time goes, the core's and the view's parts of it timed alone; last, with those lines in view,
+// a line that the game appends to one of the logs, until the view shows it and the amounts
+// count it, in CPU time (the file is cut back to its size afterwards). Prints one "key=value"
+// line per figure.
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -12,6 +14,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -21,6 +24,7 @@
 
 #include "app/dialog_service.h"
 #include "app/log_view.h"
+#include "app/log_watcher.h"
 #include "app/main_window.h"
 #include "app/program_entry.h"
 #include "app/spin_edit.h"
@@ -41,6 +45,7 @@ using lw::bench::msSince;
 
 constexpr std::int32_t kStoredRate = 10;
 constexpr int kRateChanges = 11;
+constexpr int kAppends = 5;
 
 // A box or dialog means the run did not go as a user's would: each one is kept and fails it.
 class NoDialogs : public lw::DialogService {
@@ -94,6 +99,37 @@ void expect(bool ok, const std::string& what) {
 // The org share that the label must show at a rate, as digits (the separator left out).
 std::string orgShareDigits(std::int64_t total, std::int32_t rate) {
     return digitsOf(QString::fromStdString(lw::amountCaptions(total, rate, "")[1]));
+}
+
+// The median CPU time of the process from a line appended to a log in the middle of the view
+// until the view shows it (painted) and the income counts it. The watcher's quiet spell
+// between the two costs no CPU. The log is cut back to its size afterwards.
+double appendedLineCpuMs(lw::TForm1& form, std::int64_t total) {
+    QCoreApplication::processEvents();  // the look at the logs that follows a click
+    expect(form.logWatcher().watching(), "the view does not follow the logs");
+    const std::vector<std::string> logs = form.followedLogs().paths();
+    const std::filesystem::path log = logs[logs.size() / 2];
+    const auto size = std::filesystem::file_size(log);
+    const struct CutBack {
+        const std::filesystem::path& log;
+        std::uintmax_t size;
+        ~CutBack() { std::filesystem::resize_file(log, size); }
+    } cutBack{log, size};
+    std::vector<double> cpu;
+    for (int i = 1; i <= kAppends; ++i) {
+        const std::size_t before = form.logLines().size();
+        const double start = lw::bench::cpuMs();
+        std::ofstream(log, std::ios::binary | std::ios::app)
+            << "<div indent=wrapped>Sold 7 bolts for 1000 credits.</div>\r\n";
+        while (form.logLines().size() == before) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        QCoreApplication::processEvents();  // painted
+        cpu.push_back(lw::bench::cpuMs() - start);
+        expect(digitsOf(form.LEinnahmen->text()) == std::to_string(total + 7 * i),
+               "the income did not count the appended line");
+    }
+    return lw::bench::median(cpu);
 }
 
 void run(const lw::bench::GameManifest& game, const std::filesystem::path& exeFolder) {
@@ -153,6 +189,8 @@ void run(const lw::bench::GameManifest& game, const std::filesystem::path& exeFo
     QCoreApplication::processEvents();
     const double viewMs = msSince(start);
 
+    const double appendCpuMs = appendedLineCpuMs(*form, game.totalCredits);
+
     expect(dialogs.shown.empty(),
            "a box opened: " + (dialogs.shown.empty() ? "" : dialogs.shown[0].toStdString()));
 
@@ -164,6 +202,7 @@ void run(const lw::bench::GameManifest& game, const std::filesystem::path& exeFo
               << "view_set_lines_ms=" << viewMs << '\n'
               << "tax_change_ms=" << lw::bench::median(rateMs) << '\n'
               << "tax_change_handler_ms=" << lw::bench::median(rateHandlerMs) << '\n'
+              << "append_cpu_ms=" << appendCpuMs << '\n'
               << "view_lines=" << form->logLines().size() << '\n'
               << "peak_rss_kib=" << peakKiB << '\n';
 }

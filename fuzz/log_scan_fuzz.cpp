@@ -5,6 +5,7 @@
 // digits of each cleaned line and sum their values up to the first run that is too large.
 // Compared: the lines, each line's run, the cleaned text the reader leaves in the buffer, the
 // UTF-8 verdict, and the lines' sum or its error.
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -97,13 +98,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lw::fuzz::check(count == lines.size(), "the reader gives too few lines", bytes);
     lw::fuzz::check(std::string_view(buffer.data(), scanner.cleanedSize()) == joined,
                     "the cleaned text differs", bytes);
-    lw::fuzz::check(scanner.utf8() == lw::isValidUtf8(bytes.substr(0, bytes.find('\0'))),
+    const std::size_t textSize = std::min(bytes.find('\0'), bytes.size());
+    lw::fuzz::check(scanner.utf8() == lw::isValidUtf8(bytes.substr(0, textSize)),
                     "the UTF-8 verdict differs", bytes);
+    lw::fuzz::check(scanner.textSize() == textSize, "the text's size differs", bytes);
 
     // The lines as the view holds them, after a line of their own, and their kept sum.
     lw::LogLines view;
     view.append("before 1");
-    view.appendFile(std::string(bytes));
+    std::size_t viewTextSize = 1;
+    view.appendFile(std::string(bytes), {}, &viewTextSize);
+    lw::fuzz::check(viewTextSize == textSize, "appendFile's text size", bytes);
     lw::fuzz::check(view.size() == lines.size() + 1, "appendFile's line count", bytes);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         lw::fuzz::check(view[i + 1] == lines[i], "appendFile's line", bytes);

@@ -1,5 +1,7 @@
 #include "app/log_filter.h"
 
+#include <algorithm>
+
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -59,6 +61,38 @@ void LogFilter::linesAdded(const LogLines& log) {
     if (filtered_) {
         filtered_->linesAdded(log);
     }
+}
+
+std::vector<LineRange> LogFilter::linesInserted(const LogLines& log,
+                                                const std::vector<LineRange>& ranges) {
+    if (!filtered_) {
+        return ranges;
+    }
+    if (ranges.size() == 1 && ranges.front().first + ranges.front().count == log.size()) {
+        filtered_->linesAdded(log);  // at the end: only the new lines are looked at
+    } else {
+        // Lines went in before others: the log is filtered afresh, in the same place.
+        filtered_.emplace(applied_);
+        filtered_->linesAdded(log);
+    }
+    return shownRanges(ranges);
+}
+
+std::vector<LineRange> LogFilter::shownRanges(const std::vector<LineRange>& ranges) const {
+    if (!filtered_) {
+        return ranges;
+    }
+    const std::vector<std::size_t>& indexes = filtered_->indexes();
+    std::vector<LineRange> shown;
+    for (const LineRange& range : ranges) {
+        const auto first = std::lower_bound(indexes.begin(), indexes.end(), range.first);
+        const auto last = std::lower_bound(first, indexes.end(), range.first + range.count);
+        if (first != last) {
+            shown.push_back({static_cast<std::size_t>(first - indexes.begin()),
+                             static_cast<std::size_t>(last - first)});
+        }
+    }
+    return shown;
 }
 
 }  // namespace lw

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
+#include "core/followed_logs.h"
 #include "core/line_filter.h"
 #include "core/log_lines.h"
 
@@ -42,6 +44,15 @@ class LogFilter : public QObject {
     // Lines were added at the end of the log last filtered: those that hold the text are added
     // to the lines shown.
     void linesAdded(const LogLines& log);
+
+    // Lines went into `log`, the log last filtered, at `ranges` (in order, each as it lies once
+    // all went in): the lines shown follow, and the ranges of lines that went into them are
+    // returned. The lines shown stay the same object.
+    std::vector<LineRange> linesInserted(const LogLines& log, const std::vector<LineRange>& ranges);
+
+    // The ranges of the lines shown that are lines of `log` in `ranges` (in order): the same
+    // ranges while the log's own lines are shown.
+    std::vector<LineRange> shownRanges(const std::vector<LineRange>& ranges) const;
 
     // What the view shows of `log`, the log last given to filter() or the lines it was told to
     // show unfiltered: the lines that hold the text, or `log` itself. The amounts sum these.

@@ -27,6 +27,26 @@ void LogLayout::setLines(const LogLines* lines) {
     dropLayouts();
 }
 
+std::size_t movedLine(std::size_t line, const std::vector<LineRange>& ranges) {
+    for (const LineRange& range : ranges) {
+        if (range.first > line) {
+            break;
+        }
+        line += range.count;
+    }
+    return line;
+}
+
+void LogLayout::linesInserted(const std::vector<LineRange>& ranges) {
+    decltype(layouts_) moved;
+    moved.reserve(layouts_.size());
+    for (auto& [key, layout] : layouts_) {
+        moved.emplace(PieceKey{movedLine(key.line, ranges), key.piece}, std::move(layout));
+    }
+    layouts_ = std::move(moved);
+    lastTop_.reset();
+}
+
 void LogLayout::setGeometry(const QFont& font, int width) {
     width = std::max(width, 1);
     if (width == width_ && font == font_) {

@@ -6,14 +6,20 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include <QFont>
 #include <QString>
 #include <QTextLayout>
 
+#include "core/followed_logs.h"
 #include "core/log_lines.h"
 
 namespace lw {
+
+// Where line `line` lies once the ranges of lines went in (in order, each as it lies once all
+// went in): it moves down by the lines that went in before it.
+std::size_t movedLine(std::size_t line, const std::vector<LineRange>& ranges);
 
 // A row of the wrapped text: row `row` of piece `piece` of line `line`.
 struct RowPos {
@@ -33,6 +39,10 @@ class LogLayout {
   public:
     // Shows `lines` (null for none), which must stay alive and unchanged while they are shown.
     void setLines(const LogLines* lines);
+
+    // The lines shown gained the ranges of lines (in order, each as it lies once all went in):
+    // the kept layouts move with their lines.
+    void linesInserted(const std::vector<LineRange>& ranges);
 
     // Wraps at `width` pixels in `font`; a change drops the kept layouts.
     void setGeometry(const QFont& font, int width);

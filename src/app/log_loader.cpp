@@ -30,7 +30,8 @@ void LogLoader::start(std::vector<std::string> paths, Done done) {
     auto job = std::make_shared<Job>(Job{std::move(paths), std::move(done), {}});
     if (bytes <= backgroundBytes) {
         try {
-            job->result.lines = loadShopLogs(fs_, job->paths, {}, &job->result.firstLines);
+            job->result.lines =
+                loadShopLogs(fs_, job->paths, {}, &job->result.followed, &job->result.firstLines);
         } catch (...) {
             job->result.error = std::current_exception();
         }
@@ -44,7 +45,8 @@ void LogLoader::start(std::vector<std::string> paths, Done done) {
             before.join();
         }
         try {
-            job->result.lines = loadShopLogs(fs_, job->paths, stop, &job->result.firstLines);
+            job->result.lines =
+                loadShopLogs(fs_, job->paths, stop, &job->result.followed, &job->result.firstLines);
         } catch (...) {
             job->result.error = std::current_exception();
         }

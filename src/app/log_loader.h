@@ -11,6 +11,7 @@
 #include <QObject>
 
 #include "core/file_system.h"
+#include "core/followed_logs.h"
 #include "core/log_lines.h"
 
 namespace lw {
@@ -23,10 +24,11 @@ class LogLoader : public QObject {
     Q_OBJECT
 
   public:
-    // What a load gave: the cleaned lines of all files and the index of each file's first
-    // line, or the error that ended it.
+    // What a load gave: the cleaned lines of all files, what was read of each and the index of
+    // each file's first line, or the error that ended it.
     struct Result {
         LogLines lines;
+        FollowedLogs followed;
         std::vector<std::size_t> firstLines;
         std::exception_ptr error;
     };

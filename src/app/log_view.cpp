@@ -1,6 +1,8 @@
 #include "app/log_view.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 #include <QApplication>
 #include <QClipboard>
@@ -46,7 +48,60 @@ void LogView::setLines(const LogLines& lines) {
     dragging_ = false;
     dragScrollTimer_->stop();
     wheelRemainder_ = 0;
+    added_.clear();
+    atEnd_ = layout_.lastTop(pageRows()) == top_;
     viewport()->update();
+}
+
+LogView::TextPos LogView::clamped(TextPos pos) {
+    const std::size_t count = layout_.lineCount();
+    if (count == 0) {
+        return {};
+    }
+    if (pos.line >= count) {
+        return endOfText();
+    }
+    const std::size_t pieces = layout_.pieceCount(pos.line);
+    if (pos.piece >= pieces) {
+        pos.piece = pieces - 1;
+        pos.offset = layout_.text(pos.line, pos.piece).size();
+    }
+    pos.offset = std::min(pos.offset, layout_.text(pos.line, pos.piece).size());
+    return pos;
+}
+
+void LogView::replaceLines(const LogLines& lines) {
+    const bool atEnd = atEnd_;
+    layout_.setLines(&lines);
+    added_.clear();
+    anchor_ = clamped(anchor_);
+    cursor_ = clamped(cursor_);
+    const TextPos top = clamped({top_.line, top_.piece, 0});
+    top_ = {top.line, top.piece, 0};
+    scrollTo(atEnd ? layout_.lastTop(pageRows()) : top_);
+    viewport()->update();
+}
+
+void LogView::linesInserted(const std::vector<LineRange>& ranges) {
+    const bool atEnd = atEnd_;
+    top_.line = movedLine(top_.line, ranges);
+    anchor_.line = movedLine(anchor_.line, ranges);
+    cursor_.line = movedLine(cursor_.line, ranges);
+    layout_.linesInserted(ranges);
+    scrollTo(atEnd ? layout_.lastTop(pageRows()) : top_);
+    viewport()->update();
+}
+
+void LogView::setAddedLines(std::vector<LineRange> ranges) {
+    added_ = std::move(ranges);
+    viewport()->update();
+}
+
+bool LogView::isAdded(std::size_t line) const {
+    const auto after =
+        std::upper_bound(added_.begin(), added_.end(), line,
+                         [](std::size_t l, const LineRange& range) { return l < range.first; });
+    return after != added_.begin() && line < std::prev(after)->first + std::prev(after)->count;
 }
 
 QString LogView::toPlainText() const {
@@ -118,7 +173,9 @@ void LogView::scrollRows(long long rows) {
 }
 
 void LogView::scrollTo(RowPos top) {
-    top = std::min(top, layout_.lastTop(pageRows()));
+    const RowPos last = layout_.lastTop(pageRows());
+    top = std::min(top, last);
+    atEnd_ = top == last;
     if (top != top_) {
         top_ = top;
         viewport()->update();
@@ -169,6 +226,9 @@ void LogView::paintEvent(QPaintEvent*) {
     QTextCharFormat selected;
     selected.setForeground(palette().brush(QPalette::HighlightedText));
     const int breakWidth = fontMetrics().horizontalAdvance(QLatin1Char(' '));
+    // Lines added since the click: the highlight's hue, faint, so the text reads as before.
+    QColor addedTint = palette().color(QPalette::Highlight);
+    addedTint.setAlpha(48);
     const auto [from, to] = std::minmax(anchor_, cursor_);
 
     int y = kMargin - top_.row * rowHeight;
@@ -187,6 +247,10 @@ void LogView::paintEvent(QPaintEvent*) {
             const qsizetype stop = std::min(to, end).offset;
             selections.append({static_cast<int>(first), static_cast<int>(stop - first), selected});
             fillSelectedRows(painter, layout, y, first, stop, highlight);
+        }
+        if (isAdded(at.line)) {
+            painter.fillRect(QRectF(0, y, viewport()->width(), layout.lineCount() * rowHeight),
+                             addedTint);
         }
         layout.draw(&painter, QPointF(kMargin, y), selections, textArea);
         if (hasFocus() && cursor_.line == at.line && cursor_.piece == at.piece) {

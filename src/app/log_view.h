@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <vector>
 
 #include <QAbstractScrollArea>
 #include <QBrush>
@@ -12,6 +13,7 @@
 #include <QTimer>
 
 #include "app/log_layout.h"
+#include "core/followed_logs.h"
 #include "core/log_lines.h"
 
 namespace lw {
@@ -33,6 +35,24 @@ class LogView : public QAbstractScrollArea {
     // Shows these lines from the first one, with nothing selected. The view refers to `lines`:
     // they must stay alive and unchanged until the next setLines call or the end of the view.
     void setLines(const LogLines& lines);
+
+    // Shows these lines in place of those shown, keeping the top line, the selection and a
+    // view scrolled to its end as far as the new lines have them; nothing is marked added.
+    void replaceLines(const LogLines& lines);
+
+    // Tells the view that the ranges of lines went into the lines it shows (in order, each as
+    // it lies once all went in): what was in sight and what was selected stay, and a view that
+    // was scrolled to its end stays at the end.
+    void linesInserted(const std::vector<LineRange>& ranges);
+
+    // Marks these lines, in order, as added (a tinted background) until the next setLines.
+    void setAddedLines(std::vector<LineRange> ranges);
+
+    // Whether the line is marked as added.
+    bool isAdded(std::size_t line) const;
+
+    // Whether the last row is in sight.
+    bool atEnd() const { return atEnd_; }
 
     // All lines joined by "\n", without a final break.
     QString toPlainText() const;
@@ -85,6 +105,8 @@ class LogView : public QAbstractScrollArea {
     // The place in the lines' bytes that a text place stands for.
     LinePlace linePlace(const TextPos& pos) const;
     void extendSelection(QPoint point);
+    // The place, kept within the lines shown now.
+    TextPos clamped(TextPos pos);
     // Fills the rows of the piece `layout`, drawn from `y`, behind its characters from `first`
     // up to `stop`.
     void fillSelectedRows(QPainter& painter, const QTextLayout& layout, int y, qsizetype first,
@@ -110,6 +132,8 @@ class LogView : public QAbstractScrollArea {
     QTimer* dragScrollTimer_;
     QPoint lastMouse_;
     int wheelRemainder_ = 0;  // eighths of a degree not yet turned into rows
+    bool atEnd_ = true;
+    std::vector<LineRange> added_;
 };
 
 }  // namespace lw

@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <QApplication>
@@ -23,11 +24,13 @@
 #include "app/csv_export.h"
 #include "app/file_dialog_lease.h"
 #include "app/fonts.h"
+#include "app/live_refresh.h"
 #include "app/log_filter.h"
 #include "app/log_loader.h"
 #include "app/log_view.h"
 #include "app/overview_window.h"
 #include "app/qt_text.h"
+#include "app/roster_actions.h"
 #include "app/single_line_validator.h"
 #include "app/spin_edit.h"
 #include "core/amount_text.h"
@@ -37,6 +40,7 @@
 #include "core/log_export.h"
 #include "core/overview.h"
 #include "core/path.h"
+#include "core/roster.h"
 #include "core/settings.h"
 #include "core/shop_log.h"
 #include "core/text_encoding.h"
@@ -109,6 +113,7 @@ TForm1::TForm1(DialogService& dialogs, const QString& exeFolder, const FileSyste
     exporter_ = std::make_unique<CsvExport>(dialogs_, fs_, this);
     overview_ = new OverviewWindow(*exporter_, separator_, this);
     createControls();
+    createLiveRefresh();
     connectHandlers();
     guarded([this] { FormCreate(); });
 }
@@ -140,6 +145,10 @@ void TForm1::createMenus() {
     Optionen1->setObjectName(QStringLiteral("Optionen1"));
     AnarchyOnlineVerzeichnis1 = Optionen1->addAction(QStringLiteral("Anarchy Online Verzeichnis"));
     AnarchyOnlineVerzeichnis1->setObjectName(QStringLiteral("AnarchyOnlineVerzeichnis1"));
+    AutomatischAktualisieren1 = Optionen1->addAction(QStringLiteral("Automatisch aktualisieren"));
+    AutomatischAktualisieren1->setObjectName(QStringLiteral("AutomatischAktualisieren1"));
+    AutomatischAktualisieren1->setCheckable(true);
+    AutomatischAktualisieren1->setChecked(true);
     Ansicht1 = MainMenu1->addMenu(QStringLiteral("&Ansicht"));
     Ansicht1->setObjectName(QStringLiteral("Ansicht1"));
     Uebersicht1 = Ansicht1->addAction(QString::fromUtf8("Übersicht…"));
@@ -276,6 +285,9 @@ void TForm1::createControls() {
         connect(shortcut, &QShortcut::activated, btnCharname, &QPushButton::click);
     }
 
+    rosterActions_ = new RosterActions(
+        ListChars, edCharname, [this](int row) { return entryToolTip(row); }, this);
+
     client->setMinimumSize(kMinClientSize);
     const QSize designed(kClientSize.width(),
                          kClientSize.height() + MainMenu1->sizeHint().height());
@@ -296,6 +308,11 @@ void TForm1::connectHandlers() {
                    &TForm1::AnarchyOnlineVerzeichnis1Click);
     connectGuarded(btnCharname, &QPushButton::clicked, &TForm1::btnCharnameClick);
     connectGuarded(SpinOrgsteuer, &TSpinEdit::textChanged, &TForm1::SpinOrgsteuerChange);
+    connectGuarded(AutomatischAktualisieren1, &QAction::triggered,
+                   &TForm1::AutomatischAktualisieren1Click);
+    handlerConnections_.push_back(
+        connect(rosterActions_, &RosterActions::renameRequested, this, &TForm1::renameEntry));
+    connectGuarded(rosterActions_, &RosterActions::cancelRequested, &TForm1::cancelRename);
     connectGuarded(filter_, &LogFilter::changed, &TForm1::edFilterChange);
     connectGuarded(Exportieren1, &QAction::triggered, &TForm1::Exportieren1Click);
     connectGuarded(Uebersicht1, &QAction::triggered, &TForm1::Uebersicht1Click);
@@ -350,6 +367,8 @@ void TForm1::FormCreate() {
 
     // Read once: every value of this sequence comes from this document.
     IniDocument stored = Settings->Read();
+    AutomatischAktualisieren1->setChecked(readLiveRefresh(stored));
+    live_->setOn(AutomatischAktualisieren1->isChecked());
     if (readFirstRun(stored)) {
         if (firstRunDirectoryChoice(stored)) {
             Getnewchars();
@@ -409,7 +428,8 @@ std::optional<std::string> TForm1::pickGameDirectory() {
 
 // Close sequence.
 void TForm1::FormClose() {
-    saveSettings(*Settings, Characters, CharCount, OrgTaxPercent, AODir);
+    saveSettings(*Settings, Characters, CharCount, OrgTaxPercent, AODir,
+                 AutomatischAktualisieren1->isChecked());
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -543,6 +563,9 @@ void TForm1::hideNameEditor() {
 }
 
 void TForm1::applyNameEditorRule(const std::string& entry) {
+    if (renaming_) {
+        return;  // the user opened the editor for this entry while its log was being read
+    }
     if (entry == Characters[static_cast<std::size_t>(SelIndex)].CharDir) {
         showNameEditor();
     } else {
@@ -555,9 +578,48 @@ void TForm1::btnCharnameClick() {
         return;  // the editor is only offered for a roster entry
     }
     const std::string name = keptBytes(edCharname->text());
-    Characters[static_cast<std::size_t>(SelIndex)].Name = name;
-    setEntryText(SelIndex, name);
+    TCharacter& character = Characters[static_cast<std::size_t>(SelIndex)];
+    character.Name = name;
+    // An empty name given in the rename editor gives the entry its folder name back.
+    setEntryText(SelIndex, renaming_ && name.empty() ? character.CharDir : name);
     hideNameEditor();
+    if (std::exchange(renaming_, false)) {
+        ListChars->setFocus();
+    }
+}
+
+void TForm1::renameEntry(int row) {
+    if (row < 0 || row >= CharCount) {
+        return;  // "Alle" names no character
+    }
+    if (!ListChars->item(row)->isSelected()) {
+        ListChars->setCurrentRow(row);  // a click on the entry, which runs its handler
+    }
+    if (SelIndex != row) {
+        return;
+    }
+    showNameEditor();
+    edCharname->setText(displayText(entryText(row)));
+    renaming_ = true;
+    edCharname->selectAll();
+    edCharname->setFocus();
+}
+
+void TForm1::cancelRename() {
+    if (std::exchange(renaming_, false)) {
+        hideNameEditor();
+        ListChars->setFocus();
+    }
+}
+
+QString TForm1::entryToolTip(int row) const {
+    if (row < 0 || row >= CharCount || entryText(row) == kAll) {
+        return {};
+    }
+    const TCharacter& character = Characters[static_cast<std::size_t>(row)];
+    const bool hasLog = shopLogExists(fs_, shopLogPath(AODir, character));
+    return QStringLiteral("Konto: ") + displayText(character.AccountDir) +
+           fromUtf8(hasLog ? " · Shoplog vorhanden" : " · kein Shoplog");
 }
 
 // Shop log view.
@@ -565,7 +627,7 @@ bool TForm1::loading() const {
     return loader_->running();
 }
 
-void TForm1::showLines(LogLines lines, bool isLog) {
+void TForm1::showLines(LogLines lines, bool isLog, FollowedLogs followed, bool keepPlace) {
     LogLines shown = std::exchange(logLines_, std::move(lines));
     logInView_ = isLog;
     if (isLog) {
@@ -573,7 +635,15 @@ void TForm1::showLines(LogLines lines, bool isLog) {
     } else {
         filter_->unfiltered();
     }
-    MemoPlayershoplog->setLines(filter_->shown(logLines_));
+    if (keepPlace) {
+        MemoPlayershoplog->replaceLines(filter_->shown(logLines_));
+    } else {
+        MemoPlayershoplog->setLines(filter_->shown(logLines_));
+    }
+    live_->setFollowed(std::move(followed), keepPlace);
+    if (keepPlace) {
+        MemoPlayershoplog->setAddedLines(filter_->shownRanges(live_->followed().added()));
+    }
     loader_->release(std::move(shown));
 }
 
@@ -583,6 +653,8 @@ void TForm1::edFilterChange() {
     }
     filter_->filter(logLines_);
     MemoPlayershoplog->setLines(filter_->shown(logLines_));
+    // Lines added since the click stay marked.
+    MemoPlayershoplog->setAddedLines(filter_->shownRanges(live_->followed().added()));
     SetMoney(GetMoney(logLines_));
 }
 
@@ -607,9 +679,10 @@ void TForm1::loadLines(std::vector<std::string> paths, std::function<void()> the
                            if (result.error) {
                                std::rethrow_exception(result.error);
                            }
-                           showLines(std::move(result.lines), true);
+                           showLines(std::move(result.lines), true, std::move(result.followed));
                            viewPaths_ = std::move(viewPaths);
                            viewFirstLines_ = std::move(result.firstLines);
+                           live_->follow();
                            then();
                        });
                    });
@@ -620,13 +693,18 @@ void TForm1::loadLines(std::vector<std::string> paths, std::function<void()> the
 
 void TForm1::ListCharsClick() {
     cancelLoad();  // the newest click wins
+    live_->stop();
     showLines(LogLines{}, false);
     viewPaths_.clear();
     viewFirstLines_.clear();
+    const std::int32_t before = SelIndex;
     for (int i = 0; i < ListChars->count(); ++i) {
         if (ListChars->item(i)->isSelected()) {
             SelIndex = i;
         }
+    }
+    if (SelIndex != before) {
+        renaming_ = false;  // a click on the entry being renamed keeps its editor
     }
     if (SelIndex < 0 || SelIndex >= ListChars->count()) {
         return;
@@ -634,27 +712,108 @@ void TForm1::ListCharsClick() {
     const std::string entry = entryText(SelIndex);
     if (entry == kAll) {
         hideNameEditor();
-        std::vector<std::string> paths;
-        FindFiles(shopLogSearchPath(AODir), paths, fs_);
+        std::vector<std::string> paths = *shownLogPaths(entry);
         loadBusy_.emplace();
         loadLines(std::move(paths), [this] { SetMoney(GetMoney(logLines_)); });
         return;
     }
-    const TCharacter& character = Characters[static_cast<std::size_t>(SelIndex)];
-    std::string path = shopLogPath(AODir, character);
-    if (!shopLogExists(fs_, path)) {
+    std::optional<std::vector<std::string>> paths = shownLogPaths(entry);
+    if (!paths) {
         LogLines message;
         // The view takes appended lines as UTF-8; a name kept as Windows-1252 bytes is converted.
         message.append(asUtf8(nothingSoldLine(entry)));
         showLines(std::move(message), false);
+        live_->follow();
         SetMoney(0);
         applyNameEditorRule(entry);
         return;
     }
-    loadLines({std::move(path)}, [this, entry] {
+    loadLines(std::move(*paths), [this, entry] {
         SetMoney(GetMoney(logLines_));
         applyNameEditorRule(entry);
     });
+}
+
+std::optional<std::vector<std::string>> TForm1::shownLogPaths(const std::string& entry) const {
+    std::vector<std::string> paths;
+    if (entry == kAll) {
+        FindFiles(shopLogSearchPath(AODir), paths, fs_);
+        return paths;
+    }
+    std::string path = shopLogPath(AODir, Characters[static_cast<std::size_t>(SelIndex)]);
+    if (!shopLogExists(fs_, path)) {
+        return std::nullopt;
+    }
+    paths.push_back(std::move(path));
+    return paths;
+}
+
+// Live view.
+void TForm1::createLiveRefresh() {
+    LiveRefresh::Window window;
+    window.logPaths = [this] { return shownLogPaths(entryText(SelIndex)); };
+    window.folders = [this] { return foldersToWatch(); };
+    window.appended = [this](const std::vector<LineRange>& inserted) { linesAppended(inserted); };
+    window.replaced = [this](LogLines lines, FollowedLogs followed) {
+        showLines(std::move(lines), true, std::move(followed), true);
+        takeViewPaths();
+        live_->follow();
+        amountsAfterChange();
+    };
+    window.nothingSold = [this] {
+        LogLines message;
+        message.append(asUtf8(nothingSoldLine(entryText(SelIndex))));
+        showLines(std::move(message), false, {}, true);
+        viewPaths_.clear();
+        viewFirstLines_.clear();
+        live_->follow();
+        SetMoney(0);
+    };
+    live_ = new LiveRefresh(fs_, *loader_, logLines_, std::move(window), this);
+}
+
+LogWatcher& TForm1::logWatcher() {
+    return live_->watcher();
+}
+
+const FollowedLogs& TForm1::followedLogs() const {
+    return live_->followed();
+}
+
+void TForm1::AutomatischAktualisieren1Click() {
+    live_->setOn(AutomatischAktualisieren1->isChecked());
+}
+
+std::vector<std::string> TForm1::foldersToWatch() const {
+    if (entryText(SelIndex) == kAll) {
+        return shopLogFolders(fs_, AODir);
+    }
+    if (SelIndex >= 0 && SelIndex < CharCount) {
+        // Where the character's log appears, or goes.
+        return {parentFolder(shopLogPath(AODir, Characters[static_cast<std::size_t>(SelIndex)]))};
+    }
+    return {};
+}
+
+void TForm1::linesAppended(const std::vector<LineRange>& inserted) {
+    takeViewPaths();
+    MemoPlayershoplog->linesInserted(filter_->linesInserted(logLines_, inserted));
+    MemoPlayershoplog->setAddedLines(filter_->shownRanges(live_->followed().added()));
+    amountsAfterChange();
+}
+
+void TForm1::takeViewPaths() {
+    viewPaths_ = live_->followed().paths();
+    viewFirstLines_ = live_->followed().firstLines();
+}
+
+void TForm1::amountsAfterChange() {
+    try {
+        SetMoney(GetMoney(logLines_));
+    } catch (const Error&) {
+        // A run of digits too large keeps the amounts as they were, as in a click; the click
+        // tells it in the error box, the game's writes do not open one each time.
+    }
 }
 
 // Earnings.

@@ -15,6 +15,7 @@
 #include "app/file_dialog_lease.h"
 #include "app/list_box.h"
 #include "core/file_system.h"
+#include "core/followed_logs.h"
 #include "core/ini_file.h"
 #include "core/log_lines.h"
 #include "core/roster.h"
@@ -37,6 +38,9 @@ class LogFilter;
 class OverviewWindow;
 class LogLoader;
 class LogView;
+class LiveRefresh;
+class LogWatcher;
+class RosterActions;
 class TSpinEdit;
 
 // The main window. Creating it runs the start-up sequence; closing it runs the close sequence.
@@ -57,6 +61,7 @@ class TForm1 : public QMainWindow {
     QMenu* D1;
     QAction* Beenden1;
     QMenu* Optionen1;
+    QAction* AutomatischAktualisieren1;
     QFileDialog* OpenDialog1;
     TListBox* ListChars;
     LogView* MemoPlayershoplog;
@@ -94,6 +99,7 @@ class TForm1 : public QMainWindow {
     void ListCharsClick();
     void btnCharnameClick();
     void SpinOrgsteuerChange();
+    void AutomatischAktualisieren1Click();
     void Exportieren1Click();
     void Uebersicht1Click();
     void Getnewchars();
@@ -130,6 +136,20 @@ class TForm1 : public QMainWindow {
     // Whether the name editor is shown.
     bool nameEditorShown() const;
 
+    // Opens the name editor for list entry `row` (a roster entry), selecting it first when it
+    // is not: the box holds the entry's text, selected; Ok renames, Escape closes unchanged.
+    void renameEntry(int row);
+
+    // The tooltip of list entry `row`: the account folder of a roster entry and whether it has
+    // a shop log; empty for "Alle".
+    QString entryToolTip(int row) const;
+
+    // What tells when the shop logs in view change on disk.
+    LogWatcher& logWatcher();
+
+    // The shop logs in view, as far as they were read.
+    const FollowedLogs& followedLogs() const;
+
   protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -159,14 +179,29 @@ class TForm1 : public QMainWindow {
     // Runs the close sequence's writes as a handler; whether they all reached the file.
     bool saveGuarded();
     void applyNameEditorRule(const std::string& entry);
+    // Closes the name editor that renameEntry opened, renaming nothing.
+    void cancelRename();
     void showNameEditor();
     void hideNameEditor();
     // Puts `lines` into the view: a log, which the filter narrows, or the line of a character
-    // without a shop log (or nothing), which it leaves as it is.
-    void showLines(LogLines lines, bool isLog);
+    // without a shop log (or nothing), which it leaves as it is. The lines are read from
+    // `followed`; a view kept in place when `keepPlace`.
+    void showLines(LogLines lines, bool isLog, FollowedLogs followed = {}, bool keepPlace = false);
     // The filter's text changed: the view shows the lines of the log that pass it, and the
     // amounts sum them.
     void edFilterChange();
+    // The shop logs that the entry shows, in view order; nullopt for a character without one.
+    std::optional<std::vector<std::string>> shownLogPaths(const std::string& entry) const;
+    // Connects the live refresh to the window: what it follows and what it shows.
+    void createLiveRefresh();
+    // The folders where a shop log of the shown entry may appear or go.
+    std::vector<std::string> foldersToWatch() const;
+    // Lines went into the view: it keeps its place and marks them, and the amounts follow.
+    void linesAppended(const std::vector<LineRange>& inserted);
+    // The amounts after the lines in view changed on disk: an error keeps them as they were.
+    void amountsAfterChange();
+    // The files of the followed logs and their first lines, for the export.
+    void takeViewPaths();
     // Reads the shop logs at `paths` into the view, then runs `then` (the amounts and what
     // follows them), both as a handler: at once for small logs, after the event loop has run
     // meanwhile for big ones.
@@ -185,6 +220,9 @@ class TForm1 : public QMainWindow {
     std::unique_ptr<LogLoader> loader_;
     std::optional<BusyCursor> loadBusy_;  // while "Alle" is read
     LogLines logLines_;
+    LiveRefresh* live_ = nullptr;
+    RosterActions* rosterActions_ = nullptr;
+    bool renaming_ = false;  // the name editor was opened by renameEntry
     LogFilter* filter_ = nullptr;
     std::unique_ptr<CsvExport> exporter_;
     OverviewWindow* overview_ = nullptr;

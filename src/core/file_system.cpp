@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "core/ascii_case.h"
 
@@ -9,6 +10,21 @@ namespace lw {
 
 Error cannotOpenFile(std::string_view path, std::string_view reason) {
     return Error("Cannot open file \"" + std::string(path) + "\". " + std::string(reason));
+}
+
+std::optional<FileStamp> FileSystem::fileStamp(std::string_view path) const {
+    const auto size = fileSize(path);
+    if (!size) {
+        return std::nullopt;
+    }
+    return FileStamp{0, 0, *size, 0};
+}
+
+FilePart FileSystem::readFileFrom(std::string_view path, std::uint64_t offset) const {
+    std::string bytes = readFile(path);
+    const FileStamp stamp{0, 0, bytes.size(), 0};
+    bytes.erase(0, static_cast<std::size_t>(std::min<std::uint64_t>(offset, bytes.size())));
+    return {std::move(bytes), stamp};
 }
 
 bool isReplaceLeftover(std::string_view fileName, std::string_view entryName) {

@@ -33,6 +33,23 @@ struct FolderId {
     friend bool operator==(const FolderId&, const FolderId&) = default;
 };
 
+// One state of a file, told without reading it: which file it is (device and inode; on Windows
+// volume serial and file index), its size and the time of its last change (on the system's own
+// scale). A file system that cannot tell files apart gives 0 for device and node.
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t node = 0;
+    std::uint64_t size = 0;
+    std::int64_t modified = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+// The bytes of a file from some offset to its end, and the file's stamp when it was opened.
+struct FilePart {
+    std::string bytes;
+    FileStamp stamp;
+};
+
 // Everything the program asks of the file system. Paths are in the platform's form (see
 // path.h). On Windows the system does what the game's file system does; on other systems the
 // implementation gives the same behaviour: names match without regard to ASCII letter case, a
@@ -86,6 +103,17 @@ class FileSystem {
     // when there is no file there (nothing, or a folder) or its size cannot be read. A file
     // that is being written may have grown by the time it is read.
     virtual std::optional<std::uint64_t> fileSize(std::string_view path) const = 0;
+
+    // The stamp of the file at the path (any letter case) as it stands now; nullopt when there
+    // is no file there (nothing, or a folder) or it cannot be read. This one tells only the
+    // size; the machine's file systems tell all.
+    virtual std::optional<FileStamp> fileStamp(std::string_view path) const;
+
+    // The bytes of the file at the path (any letter case) from `offset` to its end (none when
+    // it is shorter), read as readFile reads, with the file's stamp when it was opened.
+    // Throws cannotOpenFile(path, <reason>) when it cannot be opened or read. This one reads
+    // the whole file; the machine's file systems read only the part asked for.
+    virtual FilePart readFileFrom(std::string_view path, std::uint64_t offset) const;
 
     // The whole content of the file at the path (any letter case), opened for reading only,
     // with other readers allowed and writers refused where the system can say so.

@@ -314,6 +314,22 @@ class PosixFileSystem final : public FileSystem {
         return static_cast<std::uint64_t>(st.st_size);
     }
 
+    std::optional<FileStamp> fileStamp(std::string_view path) const override {
+        struct stat st {};
+        if (!statAnyCase(path, st) || !S_ISREG(st.st_mode) || st.st_size < 0) {
+            return std::nullopt;
+        }
+        return stampOf(st);
+    }
+
+    FilePart readFileFrom(std::string_view path, std::uint64_t offset) const override {
+        FilePart part;
+        if (const int err = readWhole(path, part.bytes, offset, &part.stamp); err != 0) {
+            throw cannotOpenFile(path, reasonText(err));
+        }
+        return part;
+    }
+
     std::string readFile(std::string_view path) const override {
         std::string bytes;
         if (const int err = readWhole(path, bytes); err != 0) {
@@ -412,8 +428,16 @@ class PosixFileSystem final : public FileSystem {
         return fd >= 0 ? fd : -errno;
     }
 
-    // Reads the whole file into `bytes`; 0, or the errno that explains the failure.
-    int readWhole(std::string_view path, std::string& bytes) const {
+    static FileStamp stampOf(const struct stat& st) {
+        return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                static_cast<std::uint64_t>(st.st_size),
+                static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+    }
+
+    // Reads the file from `offset` to its end into `bytes` and, when asked, its stamp as
+    // opened into `stamp`; 0, or the errno that explains the failure.
+    int readWhole(std::string_view path, std::string& bytes, std::uint64_t offset = 0,
+                  FileStamp* stamp = nullptr) const {
         const int fd = openAnyCase(path);
         if (fd < 0) {
             return -fd;
@@ -430,10 +454,17 @@ class PosixFileSystem final : public FileSystem {
         if (!S_ISREG(st.st_mode)) {
             return EINVAL;
         }
+        if (stamp != nullptr) {
+            *stamp = stampOf(st);
+        }
+        const auto start = static_cast<off_t>(offset);
+        if (start < 0 || (start > 0 && ::lseek(fd, start, SEEK_SET) < 0)) {
+            return start < 0 ? EINVAL : errno;
+        }
         // The size is only a first guess: the game may be appending while we read, so the
         // read goes on until end of file. One spare byte lets an unchanged file end without
         // growing the buffer.
-        bytes.resize(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)) + 1);
+        bytes.resize(static_cast<std::size_t>(std::max<off_t>(st.st_size - start, 0)) + 1);
         std::size_t filled = 0;
         for (;;) {
             if (filled == bytes.size()) {

@@ -104,7 +104,17 @@ bool ntfsLess(const std::wstring& a, const std::wstring& b) {
 // The whole file; nullopt with the system's error code in `error` when it cannot be opened or
 // read. Others may go on reading, writing, renaming or deleting it meanwhile: the game keeps its
 // shop log open for writing while it runs, and may hold a file open that way at any time.
-std::optional<std::string> readWhole(std::string_view path, DWORD& error) {
+FileStamp stampOf(const BY_HANDLE_FILE_INFORMATION& info) {
+    return {info.dwVolumeSerialNumber,
+            (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow,
+            (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow,
+            static_cast<std::int64_t>((std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) |
+                                      info.ftLastWriteTime.dwLowDateTime)};
+}
+
+// The file from `offset` to its end and, when asked, its stamp as opened into `stamp`.
+std::optional<std::string> readWhole(std::string_view path, DWORD& error, std::uint64_t offset = 0,
+                                     FileStamp* stamp = nullptr) {
     Handle file(CreateFileW(wide(path).c_str(), GENERIC_READ,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
@@ -112,12 +122,28 @@ std::optional<std::string> readWhole(std::string_view path, DWORD& error) {
         error = GetLastError();
         return std::nullopt;
     }
+    if (stamp != nullptr) {
+        BY_HANDLE_FILE_INFORMATION info;
+        if (!GetFileInformationByHandle(file.get(), &info)) {
+            error = GetLastError();
+            return std::nullopt;
+        }
+        *stamp = stampOf(info);
+    }
+    LARGE_INTEGER start{};
+    start.QuadPart = static_cast<LONGLONG>(offset);
+    if (offset > 0 && !SetFilePointerEx(file.get(), start, nullptr, FILE_BEGIN)) {
+        error = GetLastError();
+        return std::nullopt;
+    }
     // The size is a first guess only: the game may be appending while we read, so reading goes
     // on to the end. One spare byte lets an unchanged file end without growing the buffer.
     LARGE_INTEGER size{};
-    std::string content(
-        GetFileSizeEx(file.get(), &size) ? static_cast<std::size_t>(size.QuadPart) + 1 : 4096,
-        '\0');
+    const bool sized = GetFileSizeEx(file.get(), &size) != 0;
+    std::string content(sized && size.QuadPart > start.QuadPart
+                            ? static_cast<std::size_t>(size.QuadPart - start.QuadPart) + 1
+                            : 4096,
+                        '\0');
     std::size_t filled = 0;
     while (true) {
         if (filled == content.size()) {
@@ -242,6 +268,29 @@ class Win32FileSystem final : public FileSystem {
             return std::nullopt;
         }
         return (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+    }
+
+    std::optional<FileStamp> fileStamp(std::string_view path) const override {
+        Handle file(CreateFileW(wide(path).c_str(), FILE_READ_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, 0, nullptr));
+        BY_HANDLE_FILE_INFORMATION info;
+        if (!file.valid() || !GetFileInformationByHandle(file.get(), &info) ||
+            (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            return std::nullopt;
+        }
+        return stampOf(info);
+    }
+
+    FilePart readFileFrom(std::string_view path, std::uint64_t offset) const override {
+        DWORD error = 0;
+        FilePart part;
+        auto content = readWhole(path, error, offset, &part.stamp);
+        if (!content) {
+            throw cannotOpenFile(path, systemMessage(error));
+        }
+        part.bytes = std::move(*content);
+        return part;
     }
 
     std::string readFile(std::string_view path) const override {

@@ -86,7 +86,7 @@ void LogLines::noteLine(std::size_t line, std::size_t offset) {
 void LogLines::append(std::string_view line) {
     const bool newBuffer = buffers_.empty() || !buffers_.back().appended;
     if (newBuffer) {
-        buffers_.push_back({{}, lineCount_, marks_.size(), true, true});
+        buffers_.push_back({{}, lineCount_, marks_.size(), true, true, {}});
     }
     std::string& text = buffers_.back().text;
     const std::size_t oldSize = text.size();
@@ -104,16 +104,60 @@ void LogLines::append(std::string_view line) {
         text += '\n';
     }
     text += line;
+    buffers_.back().credits.add(line);
     credits_.add(line);
     ++lineCount_;
 }
 
-bool LogLines::appendFile(std::string fileBytes, std::stop_token stop) {
+bool LogLines::appendFile(std::string fileBytes, std::stop_token stop, std::size_t* textSize) {
+    return addBuffer(std::move(fileBytes), true, stop, textSize);
+}
+
+std::size_t LogLines::insertLines(std::size_t at, std::string bytes, bool utf8) {
+    const std::size_t linesBefore = lineCount_;
+    const std::size_t marksBefore = marks_.size();
+    addBuffer(std::move(bytes), utf8, {});
+    const std::size_t added = lineCount_ - linesBefore;
+    if (added == 0 || at >= linesBefore) {
+        return added;
+    }
+    // The new buffer and its marks move in before the buffer that starts at `at`; the lines
+    // after them move down.
+    const std::size_t b = bufferOf(at);
+    const std::size_t markAt = buffers_[b].firstMark;
+    const std::size_t addedMarks = marks_.size() - marksBefore;
+    for (std::size_t m = markAt; m < marks_.size(); ++m) {
+        marks_[m].line =
+            m < marksBefore ? marks_[m].line + added : marks_[m].line - linesBefore + at;
+    }
+    std::rotate(marks_.begin() + static_cast<std::ptrdiff_t>(markAt),
+                marks_.begin() + static_cast<std::ptrdiff_t>(marksBefore), marks_.end());
+    for (std::size_t i = b; i + 1 < buffers_.size(); ++i) {
+        buffers_[i].firstLine += added;
+        buffers_[i].firstMark += addedMarks;
+    }
+    buffers_.back().firstLine = at;
+    buffers_.back().firstMark = markAt;
+    std::rotate(buffers_.begin() + static_cast<std::ptrdiff_t>(b), buffers_.end() - 1,
+                buffers_.end());
+    // The first line that does not convert may now be one of the new ones.
+    credits_ = CreditSum();
+    for (const Buffer& buffer : buffers_) {
+        credits_.add(buffer.credits);
+    }
+    return added;
+}
+
+bool LogLines::addBuffer(std::string fileBytes, bool utf8, std::stop_token stop,
+                         std::size_t* textSize) {
     if (fileBytes.empty() || fileBytes.front() == '\0') {
+        if (textSize) {
+            *textSize = 0;
+        }
         return true;  // no lines
     }
     const std::size_t firstMark = marks_.size();
-    buffers_.push_back({std::move(fileBytes), lineCount_, firstMark, true, false});
+    buffers_.push_back({std::move(fileBytes), lineCount_, firstMark, utf8, false, {}});
     Buffer& buffer = buffers_.back();
     const auto dropFile = [&] {
         marks_.resize(firstMark);
@@ -139,14 +183,18 @@ bool LogLines::appendFile(std::string fileBytes, std::stop_token stop) {
                 }
             }
         }
+        if (textSize) {
+            *textSize = scanner.textSize();
+        }
         buffer.text.resize(scanner.cleanedSize());
-        buffer.utf8 = scanner.utf8();
+        buffer.utf8 = utf8 && scanner.utf8();
     } catch (...) {
         dropFile();
         throw;
     }
     lineCount_ = line;
     credits_.add(credits);
+    buffer.credits = std::move(credits);
     return true;
 }
 

@@ -66,8 +66,17 @@ class LogLines {
     // text, so a file costs no more than its bytes. It looks
     // every few thousand lines whether `stop` is requested; then it drops the file's lines
     // again and returns false. Throws std::bad_alloc, with the lines as they were, when memory
-    // runs out.
-    bool appendFile(std::string fileBytes, std::stop_token stop = {});
+    // runs out. `textSize`, when given, gets how many of the bytes were text: those before a
+    // NUL, or all of them.
+    bool appendFile(std::string fileBytes, std::stop_token stop = {},
+                    std::size_t* textSize = nullptr);
+
+    // Splits and cleans `bytes` as appendFile does and puts their lines in before line `at`,
+    // taken as UTF-8 text when `utf8`, else as Windows-1252; returns how many lines that was.
+    // `at` is size() or the first line of a file's lines: the lines that a file gained go in
+    // right after that file's lines. The sum counts the lines in their new order. Throws
+    // std::bad_alloc, with the lines as they were, when memory runs out.
+    std::size_t insertLines(std::size_t at, std::string bytes, bool utf8);
 
     void clear() noexcept;
 
@@ -79,6 +88,7 @@ class LogLines {
         std::size_t firstMark = 0;  // the mark of its first line
         bool utf8 = true;
         bool appended = false;  // made by append, which may add to it
+        CreditSum credits;      // of its lines
     };
     // Where a marked line starts in its buffer.
     struct Mark {
@@ -98,6 +108,9 @@ class LogLines {
     std::size_t markEnd(std::size_t buffer) const noexcept;
     // Notes that line `line` starts at `offset` of the last buffer.
     void noteLine(std::size_t line, std::size_t offset);
+    // Adds a buffer of `text`'s lines, cleaned, at the end; see appendFile.
+    bool addBuffer(std::string text, bool utf8, std::stop_token stop,
+                   std::size_t* textSize = nullptr);
 
     std::vector<Buffer> buffers_;
     std::vector<Mark, BigBufferAllocator<Mark>> marks_;

@@ -39,6 +39,10 @@ class LogScanner {
     // The size of the cleaned text so far: the lines given, joined by "\n".
     std::size_t cleanedSize() const noexcept { return static_cast<std::size_t>(out_ - text_); }
 
+    // After the last line: how many of the bytes were text, those before the NUL that ended it
+    // or all of them.
+    std::size_t textSize() const noexcept { return static_cast<std::size_t>(in_ - text_); }
+
     // Whether the bytes read so far are valid UTF-8; after the last line, whether the whole
     // text (up to a NUL) is.
     bool utf8() const noexcept { return utf8_; }

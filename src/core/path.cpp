@@ -25,4 +25,9 @@ std::string pickedFileDirectory(std::string_view pickedFile, char sep) {
     return dir;
 }
 
+std::string parentFolder(std::string_view path) {
+    const std::size_t sep = path.rfind(kSep);
+    return std::string(path.substr(0, sep == std::string_view::npos ? 0 : sep));
+}
+
 }  // namespace lw

@@ -17,6 +17,10 @@ inline constexpr char kSep = '/';
 // every backslash becomes kSep (nothing changes on Windows).
 std::string nativePath(std::string_view windowsPath);
 
+// The folder that holds the file or folder at `path`: the path up to its last kSep, without
+// it; empty when it has none.
+std::string parentFolder(std::string_view path);
+
 // The game directory for a picked file: the path up to its last separator `sep`, without it,
 // then one `sep` appended. Only where that separator follows a drive's colon directly does it
 // stay: "C:\Games\AO\Anarchy.exe" gives "C:\Games\AO\", "D:\Anarchy.exe" gives "D:\\"

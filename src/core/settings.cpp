@@ -20,6 +20,8 @@ constexpr std::string_view kOrgTaxRead = "OrgSteuer";
 constexpr std::string_view kOrgTaxWritten = "Orgsteuer";
 constexpr std::string_view kCount = "Charcount";
 constexpr std::string_view kChars = "Chars";  // the count in kCount, the line in "Char<N>"
+constexpr std::string_view kOwn = "Ledgerwick";
+constexpr std::string_view kLiveRefresh = "Aktualisieren";
 
 std::string charSection(std::int32_t n) {
     return "Char" + std::to_string(n);
@@ -50,7 +52,8 @@ std::vector<std::int32_t> charSectionNumbers(const IniDocument& settings, std::i
 
 // The close sequence's keys, in their order.
 void writeSettings(IniDocument& settings, const std::vector<TCharacter>& characters,
-                   std::int32_t charCount, std::int32_t orgTaxPercent, std::string_view aoDir) {
+                   std::int32_t charCount, std::int32_t orgTaxPercent, std::string_view aoDir,
+                   bool liveRefresh) {
     settings.writeBool(kInternal, kFirstRun, false);
     settings.write(kCount, kChars, std::to_string(charCount));
     for (std::int32_t n = 1; n <= charCount; ++n) {
@@ -58,6 +61,9 @@ void writeSettings(IniDocument& settings, const std::vector<TCharacter>& charact
     }
     settings.write(kGame, kOrgTaxWritten, std::to_string(orgTaxPercent));
     settings.write(kGame, kGameDir, aoDir);
+    if (!liveRefresh || settings.read(kOwn, kLiveRefresh)) {
+        settings.writeBool(kOwn, kLiveRefresh, liveRefresh);
+    }
 }
 
 }  // namespace
@@ -121,14 +127,18 @@ void loadRoster(const IniDocument& settings, std::vector<TCharacter>& characters
     charCount = static_cast<std::int32_t>(characters.size());
 }
 
+bool readLiveRefresh(const IniDocument& settings) {
+    return settings.readBool(kOwn, kLiveRefresh, true);
+}
+
 std::int32_t readOrgTax(const IniDocument& settings) {
     return strToInt(settings.readString(kGame, kOrgTaxRead, "0"));
 }
 
 void saveSettings(TIniFile& ini, const std::vector<TCharacter>& characters, std::int32_t charCount,
-                  std::int32_t orgTaxPercent, std::string_view aoDir) {
+                  std::int32_t orgTaxPercent, std::string_view aoDir, bool liveRefresh) {
     ini.Update([&](IniDocument& settings) {
-        writeSettings(settings, characters, charCount, orgTaxPercent, aoDir);
+        writeSettings(settings, characters, charCount, orgTaxPercent, aoDir, liveRefresh);
     });
 }
 

@@ -54,13 +54,18 @@ void loadRoster(const IniDocument& settings, std::vector<TCharacter>& characters
 // Throws Error when it is no integer.
 std::int32_t readOrgTax(const IniDocument& settings);
 
+// Whether the view follows the shop logs as the game writes them: "Aktualisieren" of our own
+// section "Ledgerwick", default true (files written before the key existed).
+bool readLiveRefresh(const IniDocument& settings);
+
 // The close sequence's save. Sets its keys, in this order, in the file as it is now: "Firstrun"
 // 0; the count; the line of each roster entry 0 .. charCount - 1 as "Chars" of "Char<N>";
-// "Orgsteuer"; "Verzeichnis". Puts them on disk with one replace (TIniFile::Update), so the
-// file holds all of them or, after a crash or an error, none. Throws Error "Unable to write to
-// ..." when the file cannot be written or a value holds a line break; the file then stays as
-// it was.
+// "Orgsteuer"; "Verzeichnis"; then, when the file holds it already or `liveRefresh` is off,
+// "Aktualisieren" (so a file of a user who never turned it off keeps the keys it always had).
+// Puts them on disk with one replace (TIniFile::Update), so the file holds all of them or,
+// after a crash or an error, none. Throws Error "Unable to write to ..." when the file cannot
+// be written or a value holds a line break; the file then stays as it was.
 void saveSettings(TIniFile& ini, const std::vector<TCharacter>& characters, std::int32_t charCount,
-                  std::int32_t orgTaxPercent, std::string_view aoDir);
+                  std::int32_t orgTaxPercent, std::string_view aoDir, bool liveRefresh = true);
 
 }  // namespace lw

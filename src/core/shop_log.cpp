@@ -1,6 +1,10 @@
 #include "core/shop_log.h"
 
+#include <optional>
+#include <utility>
+
 #include "core/find_files.h"
+#include "core/path.h"
 #include "core/roster.h"
 
 namespace lw {
@@ -19,17 +23,54 @@ void loadShopLog(const FileSystem& fs, std::string_view path, LogLines& lines) {
 }
 
 LogLines loadShopLogs(const FileSystem& fs, const std::vector<std::string>& paths,
-                      std::stop_token stop, std::vector<std::size_t>* firstLines) {
+                      std::stop_token stop, FollowedLogs* followed,
+                      std::vector<std::size_t>* firstLines) {
     LogLines lines;
     for (const std::string& path : paths) {
         if (firstLines) {
             firstLines->push_back(lines.size());
         }
-        if (stop.stop_requested() || !lines.appendFile(fs.readFile(path), stop)) {
+        if (stop.stop_requested()) {
             break;
+        }
+        // Taken before the read: a file replaced meanwhile then shows as replaced later on.
+        const std::optional<FileStamp> stamp = followed ? fs.fileStamp(path) : std::nullopt;
+        std::string bytes = fs.readFile(path);
+        std::optional<LogTail> tail;
+        if (followed) {
+            tail.emplace(path, stamp.value_or(FileStamp{}), bytes);
+        }
+        const std::size_t before = lines.size();
+        std::size_t textSize = 0;
+        if (!lines.appendFile(std::move(bytes), stop, &textSize)) {
+            break;
+        }
+        if (tail) {
+            tail->textRead(textSize, lines.size() == before || lines.isUtf8(before));
+            followed->add(std::move(*tail), lines.size() - before);
         }
     }
     return lines;
+}
+
+std::vector<std::string> shopLogFolders(const FileSystem& fs, std::string_view aoDir) {
+    std::vector<std::string> folders{parentFolder(shopLogSearchPath(aoDir))};
+    for (std::size_t level = 0, from = 0; level < 2; ++level) {
+        const std::size_t to = folders.size();
+        for (std::size_t i = from; i < to; ++i) {
+            const auto disk = fs.resolve(folders[i]);
+            if (!disk) {
+                continue;
+            }
+            for (const DirEntry& entry : fs.list(*disk)) {
+                if (entry.attributes & kDirectory) {
+                    folders.push_back(folders[i] + kSep + entry.name);
+                }
+            }
+        }
+        from = to;
+    }
+    return folders;
 }
 
 LogLines loadAllShopLogs(const FileSystem& fs, std::string_view aoDir) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/file_system.h"
+#include "core/followed_logs.h"
 #include "core/log_lines.h"
 
 namespace lw {
@@ -22,12 +23,20 @@ std::string nothingSoldLine(std::string_view entryText);
 void loadShopLog(const FileSystem& fs, std::string_view path, LogLines& lines);
 
 // Reads the shop logs at the paths, in that order, and returns their cleaned lines, one file
-// after the other. Throws Error "Cannot open file ..." at the first file that cannot be read;
-// nothing is returned then. When `stop` is requested it ends early, with some of the lines;
-// the one who asked it to stop has no use for them. `firstLines`, when given, gets for each
-// path read the index of its first line (the lines of path i are those up to the next's).
+// after the other; with `followed`, follows each log read there, so that what is appended to it
+// later can be read alone. Throws Error "Cannot open file ..." at the first file that cannot be
+// read; nothing is returned then. When `stop` is requested it ends early, with some of the
+// lines; the one who asked it to stop has no use for them. `firstLines`, when given, gets for
+// each path read the index of its first line (the lines of path i are those up to the next's).
 LogLines loadShopLogs(const FileSystem& fs, const std::vector<std::string>& paths,
-                      std::stop_token stop = {}, std::vector<std::size_t>* firstLines = nullptr);
+                      std::stop_token stop = {}, FollowedLogs* followed = nullptr,
+                      std::vector<std::size_t>* firstLines = nullptr);
+
+// The folders where a new shop log is looked for while all logs are shown: the game's Prefs
+// folder, the folders in it (the accounts) and the folders in those (the characters), as they
+// are now, in the game directory's spelling. A search finds logs deeper down as well; these are
+// where the game writes them.
+std::vector<std::string> shopLogFolders(const FileSystem& fs, std::string_view aoDir);
 
 // Reads every shop log below aoDir + "Prefs\" in search order and returns their cleaned lines,
 // one file after the other. Throws Error "Cannot open file ..." at the first file that cannot

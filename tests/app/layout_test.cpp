@@ -91,7 +91,10 @@ TEST_F(Layout, CaptionsMenusAndTabOrder) {
     EXPECT_EQ(form->Ansicht1->actions(), QList<QAction*>{form->Uebersicht1});
     EXPECT_EQ(form->Uebersicht1->text(), QString::fromUtf8("Übersicht…"));
     EXPECT_EQ(form->Beenden1->text(), "&Beenden");
-    EXPECT_EQ(form->Optionen1->actions(), QList<QAction*>{form->AnarchyOnlineVerzeichnis1});
+    EXPECT_EQ(form->Optionen1->actions(),
+              (QList<QAction*>{form->AnarchyOnlineVerzeichnis1, form->AutomatischAktualisieren1}));
+    EXPECT_EQ(form->AutomatischAktualisieren1->text(), "Automatisch aktualisieren");
+    EXPECT_TRUE(form->AutomatischAktualisieren1->isCheckable());
     EXPECT_EQ(form->AnarchyOnlineVerzeichnis1->text(), "Anarchy Online Verzeichnis");
     EXPECT_EQ(form->Label1->text(), "Orgsteuer:");
     EXPECT_EQ(form->Label2->text(), "%");

@@ -328,5 +328,52 @@ TEST_F(SettingsTest, SavedRosterLoadsBack) {
     EXPECT_EQ(loaded, roster);
 }
 
+// The live view's switch lives in a section of its own after the close's keys: a file of a user
+// who never turned it off keeps exactly the keys it had, and older files read as on.
+TEST_F(SettingsTest, LiveRefreshSwitchIsReadAndWrittenAfterTheOtherKeys) {
+    const struct Case {
+        const char* name;
+        std::string before;
+        bool on;
+        std::string after;
+    } cases[] = {
+        {"on, never written: no key", "", true,
+         test::newFileLines({"[ProgrammIntern]", "Firstrun=0", "[Charcount]", "Chars=0",
+                             "[AnarchyOnline]", "Orgsteuer=0", "Verzeichnis=/ao/"})},
+        {"off: the key after the others", "", false,
+         test::newFileLines({"[ProgrammIntern]", "Firstrun=0", "[Charcount]", "Chars=0",
+                             "[AnarchyOnline]", "Orgsteuer=0", "Verzeichnis=/ao/", "[Ledgerwick]",
+                             "Aktualisieren=0"})},
+        {"on again: the key kept, now 1", "[Ledgerwick]\nAktualisieren=0\n", true,
+         "[Ledgerwick]\nAktualisieren=1\n[ProgrammIntern]\nFirstrun=0\n[Charcount]\nChars=0\n"
+         "[AnarchyOnline]\nOrgsteuer=0\nVerzeichnis=/ao/\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs.files.erase(kPath);
+        if (!c.before.empty()) {
+            fs.files[kPath] = c.before;
+        }
+        saveSettings(ini, {}, 0, 0, "/ao/", c.on);
+        EXPECT_EQ(file(), c.after);
+        EXPECT_EQ(readLiveRefresh(ini.Read()), c.on);
+    }
+    const struct Read {
+        const char* text;
+        bool on;
+    } reads[] = {
+        {"", true},
+        {"[Ledgerwick]\nAktualisieren=1\n", true},
+        {"[ledgerwick]\naktualisieren=0\n", false},
+        {"[Ledgerwick]\nAktualisieren=nein\n", true},
+        {"[Ledgerwick]\nAktualisieren=\n", true},
+    };
+    for (const Read& r : reads) {
+        SCOPED_TRACE(r.text);
+        fs.files[kPath] = r.text;
+        EXPECT_EQ(readLiveRefresh(ini.Read()), r.on);
+    }
+}
+
 }  // namespace
 }  // namespace lw

@@ -31,7 +31,8 @@ class EmptyFileSystem : public FileSystem {
 };
 
 // A file system that passes every call on to the machine's. A fake that breaks some calls
-// derives from it and overrides only those.
+// derives from it and overrides only those. A part of a file is read through readFile, so that
+// a fake's faults there hold for parts as well.
 class ForwardingFileSystem : public FileSystem {
   public:
     std::optional<std::string> resolve(std::string_view path) const override {
@@ -52,6 +53,9 @@ class ForwardingFileSystem : public FileSystem {
     }
     std::optional<std::uint64_t> fileSize(std::string_view path) const override {
         return base().fileSize(path);
+    }
+    std::optional<FileStamp> fileStamp(std::string_view path) const override {
+        return base().fileStamp(path);
     }
     std::string readFile(std::string_view path) const override { return base().readFile(path); }
     std::optional<std::string> tryReadFile(std::string_view path) const override {

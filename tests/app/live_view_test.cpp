@@ -1,0 +1,303 @@
+// The view follows the shop logs on disk while a character or "Alle" is shown: real files in a
+// temp folder, the real file watcher, and waits on the event loop until the view shows a change.
+#include <filesystem>
+#include <fstream>
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "app/log_filter.h"
+#include "app/log_view.h"
+#include "app/log_watcher.h"
+#include "app/window_fixture.h"
+#include "support/csv_reader.h"
+
+namespace lw::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// How long a change on disk may take to show: far more than it takes, so a busy machine passes.
+constexpr int kWaitMs = 10'000;
+
+class LiveView : public WindowTest {
+  protected:
+    // "Idle" has no shop log, "Seller" has one; "Alle" is entry 2.
+    void openShop(std::string_view extraSettings = {}) {
+        addCharacter("acc", "Idle");
+        addCharacter("acc", "Seller");
+        addShopLog("acc", "Seller", "sold 100\nsold 20\n");
+        writeLaterStart(std::string("Orgsteuer=10\n") + std::string(extraSettings));
+        open();
+        showActive();
+        ASSERT_EQ(entries().front(), "Idle");
+        ASSERT_EQ(entries().back(), "Alle");
+    }
+    std::filesystem::path logOf(std::string_view character) const {
+        return dir.path() / "game" / "Prefs" / "acc" / std::string(character) /
+               "Playershoplog.html";
+    }
+    void append(std::string_view character, std::string_view bytes) const {
+        std::ofstream out(logOf(character), std::ios::binary | std::ios::app);
+        out << bytes;
+    }
+    std::string income() const { return form->LEinnahmen->text().trimmed().toStdString(); }
+    // Waits until the view shows `lines`; false when it does not within the wait.
+    [[nodiscard]] bool showsSoon(const Lines& lines) {
+        return QTest::qWaitFor([&] { return viewLines() == lines; }, kWaitMs);
+    }
+    std::vector<bool> added() const {
+        std::vector<bool> out;
+        for (std::size_t i = 0; i < form->logLines().size(); ++i) {
+            out.push_back(form->MemoPlayershoplog->isAdded(i));
+        }
+        return out;
+    }
+};
+
+TEST_F(LiveView, AppendedLinesShowAndCountWithoutAClickAndAreMarkedUntilTheNext) {
+    openShop();
+    click(1);
+    ASSERT_EQ(viewLines(), (Lines{"sold 100", "sold 20"}));
+    ASSERT_TRUE(form->nameEditorShown());
+    append("Seller", "<div indent=wrapped>sold 3</div>\n");
+    ASSERT_TRUE(showsSoon({"sold 100", "sold 20", "sold 3"}));
+    EXPECT_EQ(income(), "123 Credits");
+    EXPECT_EQ(form->LAndieorg->text().trimmed().toStdString(), "12 Credits");
+    EXPECT_EQ(added(), (std::vector<bool>{false, false, true}));
+    // What the user chose stays: the entry, its selection and the name editor.
+    EXPECT_EQ(form->SelIndex, 1);
+    EXPECT_TRUE(form->ListChars->item(1)->isSelected());
+    EXPECT_TRUE(form->nameEditorShown());
+
+    click(1);
+    EXPECT_EQ(viewLines(), (Lines{"sold 100", "sold 20", "sold 3"}));
+    EXPECT_EQ(added(), (std::vector<bool>{false, false, false}));
+}
+
+TEST_F(LiveView, ALineWithoutItsEndShowsOnceItEnds) {
+    openShop();
+    click(1);
+    QSignalSpy reports(&form->logWatcher(), &LogWatcher::changed);
+    append("Seller", "sold 4");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reports.count() > 0; }, kWaitMs));
+    EXPECT_EQ(viewLines(), (Lines{"sold 100", "sold 20"}));
+    EXPECT_EQ(income(), "120 Credits");
+    append("Seller", "0\r");
+    ASSERT_TRUE(showsSoon({"sold 100", "sold 20", "sold 40"}));
+    append("Seller", "\nsold 5\n");  // the LF ends the same line as the CR before it
+    ASSERT_TRUE(showsSoon({"sold 100", "sold 20", "sold 40", "sold 5"}));
+    EXPECT_EQ(income(), "165 Credits");
+}
+
+TEST_F(LiveView, ANewLogBelowPrefsJoinsAlleInSearchOrder) {
+    addCharacter("acc", "Zed");
+    addShopLog("acc", "Zed", "zed 500\n");
+    openShop();
+    click(3);
+    ASSERT_EQ(viewLines(), (Lines{"sold 100", "sold 20", "zed 500"}));
+    addShopLog("acc", "Idle", "idle 5\n");
+    ASSERT_TRUE(showsSoon({"idle 5", "sold 100", "sold 20", "zed 500"}));
+    EXPECT_EQ(income(), "625 Credits");
+    EXPECT_EQ(added(), (std::vector<bool>{true, false, false, false}));
+    // A log in the middle gains a line: it goes in after that log's lines.
+    append("Seller", "sold 3\n");
+    ASSERT_TRUE(showsSoon({"idle 5", "sold 100", "sold 20", "sold 3", "zed 500"}));
+    EXPECT_EQ(income(), "628 Credits");
+    EXPECT_EQ(added(), (std::vector<bool>{true, false, false, true, false}));
+    EXPECT_FALSE(form->nameEditorShown());
+}
+
+// With a filter set, lines that go in before another log's lines show where they belong if they
+// hold the text, the amounts sum only the lines shown, and the export names each line's owner.
+TEST_F(LiveView, AppendsWhileFilteredShowMatchingLinesAndExportWithTheirCharacter) {
+    LW_SKIP_WITHOUT_PYTHON();
+    addCharacter("acc", "Zed");
+    addShopLog("acc", "Zed", "zed 500\n");
+    openShop();
+    click(3);  // "Alle": Seller's log, then Zed's
+    ASSERT_EQ(viewLines(), (Lines{"sold 100", "sold 20", "zed 500"}));
+    form->logFilter().field()->setText("SOLD");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->logFilter().text() == "SOLD"; }));
+    ASSERT_EQ(viewLines(), (Lines{"sold 100", "sold 20"}));
+    ASSERT_EQ(income(), "120 Credits");
+
+    append("Seller", "sold 3\nbought 9\n");  // before Zed's lines
+    ASSERT_TRUE(showsSoon({"sold 100", "sold 20", "sold 3"}));
+    EXPECT_EQ(income(), "123 Credits");
+    append("Zed", "zed sold 7\n");  // at the end
+    ASSERT_TRUE(showsSoon({"sold 100", "sold 20", "sold 3", "zed sold 7"}));
+    EXPECT_EQ(income(), "130 Credits");
+    EXPECT_EQ(form->LAndieorg->text().trimmed().toStdString(), "13 Credits");
+    std::vector<bool> marked;
+    for (std::size_t i = 0; i < 4; ++i) {
+        marked.push_back(form->MemoPlayershoplog->isAdded(i));
+    }
+    EXPECT_EQ(marked, (std::vector<bool>{false, false, true, true}));
+
+    dir.mkdir("out");
+    const std::string file = (dir.path() / "out" / "live.csv").string();
+    dialogs.picks.push_back(QString::fromStdString(file));
+    form->Exportieren1->trigger();
+    using Rows = std::vector<std::vector<std::string>>;
+    EXPECT_EQ(readCsvWithPython(file), (Rows{{"Charakter", "Konto", "Zeile", "Credits"},
+                                             {"Seller", "acc", "sold 100", "100"},
+                                             {"Seller", "acc", "sold 20", "20"},
+                                             {"Seller", "acc", "sold 3", "3"},
+                                             {"Zed", "acc", "zed sold 7", "7"},
+                                             {"Einnahmen:", "", "", "130"},
+                                             {"An die Org gehen:", "", "", "13"},
+                                             {"Gewinn:", "", "", "117"}}));
+    EXPECT_TRUE(dialogs.errors.empty());
+}
+
+TEST_F(LiveView, ALogThatAppearsTakesThePlaceOfTheMessageLine) {
+    openShop();
+    click(0);
+    ASSERT_EQ(viewLines(), (Lines{"Der Char Idle hat nichts verkauft"}));
+    addShopLog("acc", "Idle", "first 7\n");
+    ASSERT_TRUE(showsSoon({"first 7"}));
+    EXPECT_EQ(income(), "7 Credits");
+    EXPECT_EQ(added(), (std::vector<bool>{true}));
+}
+
+// A log that shrank, was replaced or went: the view shows what a click would show now.
+TEST_F(LiveView, ALogChangedOtherwiseIsReadAgainWhole) {
+    const struct Case {
+        const char* name;
+        void (*change)(const std::filesystem::path& log);
+        Lines shown;
+        std::string income;
+    } cases[] = {
+        {"truncated",
+         [](const std::filesystem::path& log) {
+             std::ofstream(log, std::ios::binary) << "sold 9\n";
+         },
+         {"sold 9"},
+         "9 Credits"},
+        {"replaced by another file",
+         [](const std::filesystem::path& log) {
+             std::ofstream(log.string() + ".new", std::ios::binary)
+                 << "sold 100\nsold 21\nsold 1\n";
+             std::filesystem::rename(log.string() + ".new", log);
+         },
+         {"sold 100", "sold 21", "sold 1"},
+         "122 Credits"},
+        {"deleted",
+         [](const std::filesystem::path& log) { std::filesystem::remove(log); },
+         {"Der Char Seller hat nichts verkauft"},
+         "0 Credits"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form.reset();
+        openShop();
+        click(1);
+        ASSERT_EQ(viewLines(), (Lines{"sold 100", "sold 20"}));
+        c.change(logOf("Seller"));
+        ASSERT_TRUE(showsSoon(c.shown));
+        EXPECT_EQ(income(), c.income);
+        EXPECT_EQ(form->SelIndex, 1);
+        // It goes on following the file that is there now.
+        if (std::filesystem::exists(logOf("Seller"))) {
+            append("Seller", "sold 50\n");
+            Lines more = c.shown;
+            more.push_back("sold 50");
+            ASSERT_TRUE(showsSoon(more));
+        }
+    }
+}
+
+TEST_F(LiveView, ABurstOfWritesGivesOneOrAFewUpdates) {
+    openShop();
+    click(1);
+    QTest::qWait(0);  // the look at the log right after the click
+    QSignalSpy reports(&form->logWatcher(), &LogWatcher::changed);
+    {
+        std::ofstream out(logOf("Seller"), std::ios::binary | std::ios::app);
+        for (int i = 0; i < 1000; ++i) {
+            out << "sale\n" << std::flush;  // a write of its own each
+        }
+    }
+    Lines expected{"sold 100", "sold 20"};
+    expected.insert(expected.end(), 1000, "sale");
+    ASSERT_TRUE(showsSoon(expected));
+    EXPECT_EQ(income(), "120 Credits");
+    EXPECT_LE(reports.count(), 10);
+}
+
+TEST_F(LiveView, AViewAtItsEndStaysThereAndASelectionStays) {
+    std::string many;
+    for (int i = 0; i < 200; ++i) {
+        many += "line " + std::to_string(i) + "\n";
+    }
+    addCharacter("acc", "Busy");
+    addShopLog("acc", "Busy", many);
+    writeLaterStart();
+    open();
+    showActive();
+    click(0);
+    LogView* view = form->MemoPlayershoplog;
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+    ASSERT_TRUE(view->atEnd());
+    const int top = view->topLine();
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    const QString selected = view->selectedText();
+    append("Busy", "line 200\nline 201\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->logLines().size() == 202; }, kWaitMs));
+    EXPECT_TRUE(view->atEnd());
+    EXPECT_EQ(view->topLine(), top + 2);
+    EXPECT_EQ(view->selectedText(), selected);
+
+    // A view scrolled elsewhere keeps its top line.
+    QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+    append("Busy", "line 202\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->logLines().size() == 203; }, kWaitMs));
+    EXPECT_EQ(view->topLine(), 0);
+    EXPECT_FALSE(view->atEnd());
+}
+
+TEST_F(LiveView, SwitchedOffTheViewFollowsNothingAndTheSwitchIsSaved) {
+    openShop();
+    EXPECT_TRUE(form->AutomatischAktualisieren1->isChecked());
+    click(1);
+    form->AutomatischAktualisieren1->trigger();
+    EXPECT_FALSE(form->AutomatischAktualisieren1->isChecked());
+    EXPECT_FALSE(form->logWatcher().watching());
+    append("Seller", "sold 3\n");
+    click(1);  // a click reads the log as it is, and still follows nothing
+    EXPECT_EQ(viewLines(), (Lines{"sold 100", "sold 20", "sold 3"}));
+    EXPECT_FALSE(form->logWatcher().watching());
+    append("Seller", "sold 4\n");
+    // Switched on again, what was written meanwhile shows.
+    form->AutomatischAktualisieren1->trigger();
+    ASSERT_TRUE(showsSoon({"sold 100", "sold 20", "sold 3", "sold 4"}));
+    form->AutomatischAktualisieren1->trigger();
+    form->close();
+    EXPECT_NE(settingsText().find(createdText("[Ledgerwick]\nAktualisieren=0\n")),
+              std::string::npos);
+
+    form.reset();
+    open();
+    EXPECT_FALSE(form->AutomatischAktualisieren1->isChecked());
+    click(1);
+    EXPECT_FALSE(form->logWatcher().watching());
+}
+
+TEST_F(LiveView, AFileWithoutTheSwitchReadsAsOnAndKeepsItsKeys) {
+    openShop();
+    const std::string before = settingsText();
+    EXPECT_TRUE(form->AutomatischAktualisieren1->isChecked());
+    form->close();
+    EXPECT_EQ(settingsText().find("Ledgerwick"), std::string::npos);
+    EXPECT_NE(before, settingsText());  // the close wrote its keys
+}
+
+}  // namespace
+}  // namespace lw::test
