@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/text_encoding.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #define LW_SCAN_SSE2 1
@@ -60,42 +62,6 @@ char* cutCloseTags(char* first, char* last) {
             *out++ = *in++;
         }
     }
-}
-
-// The length of the valid UTF-8 sequence that starts with the non-ASCII byte at `p`, or 0 when
-// none does: the range of the second byte excludes overlong forms, surrogates and code points
-// above U+10FFFF; later bytes are plain continuation bytes.
-std::size_t utf8SequenceLength(const char* p, const char* end) {
-    const auto lead = static_cast<unsigned char>(*p);
-    std::size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (static_cast<std::size_t>(end - p) < length) {
-        return 0;
-    }
-    const auto second = static_cast<unsigned char>(p[1]);
-    if (second < low || second > high) {
-        return 0;
-    }
-    for (std::size_t k = 2; k < length; ++k) {
-        if ((static_cast<unsigned char>(p[k]) & 0xC0) != 0x80) {
-            return 0;
-        }
-    }
-    return length;
 }
 
 // Whether the scan must stop at byte c: a line end, a NUL, a '<', a digit while one is looked

@@ -70,40 +70,53 @@ bool isValidUtf8(std::string_view bytes, bool allowSurrogates) {
                 continue;
             }
         }
-        const unsigned char lead = *p;
-        if (lead < 0x80) {
+        if (*p < 0x80) {
             ++p;
             continue;
         }
-        // The allowed range of the second byte excludes overlong forms, surrogates and code
-        // points above U+10FFFF; later bytes are plain continuation bytes.
-        std::ptrdiff_t length = 0;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            low = lead == 0xE0 ? 0xA0 : 0x80;
-            high = lead == 0xED && !allowSurrogates ? 0x9F : 0xBF;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            low = lead == 0xF0 ? 0x90 : 0x80;
-            high = lead == 0xF4 ? 0x8F : 0xBF;
-        } else {
+        const std::size_t length = utf8SequenceLength(
+            reinterpret_cast<const char*>(p), reinterpret_cast<const char*>(end), allowSurrogates);
+        if (length == 0) {
             return false;
-        }
-        if (end - p < length || p[1] < low || p[1] > high) {
-            return false;
-        }
-        for (std::ptrdiff_t k = 2; k < length; ++k) {
-            if ((p[k] & 0xC0) != 0x80) {
-                return false;
-            }
         }
         p += length;
     }
     return true;
+}
+
+std::size_t utf8SequenceLength(const char* p, const char* end, bool allowSurrogates) {
+    // The allowed range of the second byte excludes overlong forms, surrogates and code points
+    // above U+10FFFF; later bytes are plain continuation bytes.
+    const auto lead = static_cast<unsigned char>(*p);
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED && !allowSurrogates ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (static_cast<std::size_t>(end - p) < length) {
+        return 0;
+    }
+    const auto second = static_cast<unsigned char>(p[1]);
+    if (second < low || second > high) {
+        return 0;
+    }
+    for (std::size_t k = 2; k < length; ++k) {
+        if ((static_cast<unsigned char>(p[k]) & 0xC0) != 0x80) {
+            return 0;
+        }
+    }
+    return length;
 }
 
 std::optional<std::string> utf8ToWindows1252(std::string_view text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,10 @@ namespace lw {
 // U+10FFFF or sequences cut short. With `allowSurrogates`, the three-byte forms of surrogates
 // count as well-formed, as utf16ToUtf8 writes them for unpaired ones.
 bool isValidUtf8(std::string_view bytes, bool allowSurrogates = false);
+
+// The length of the well-formed UTF-8 sequence that starts with the non-ASCII byte at `p`
+// (before `end`), by the rules of isValidUtf8, or 0 when none starts there.
+std::size_t utf8SequenceLength(const char* p, const char* end, bool allowSurrogates = false);
 
 // Windows-1252 bytes as UTF-8 text (the five unassigned bytes map to the C1 controls).
 std::string windows1252ToUtf8(std::string_view bytes);
