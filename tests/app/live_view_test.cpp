@@ -280,8 +280,8 @@ TEST_F(LiveView, SwitchedOffTheViewFollowsNothingAndTheSwitchIsSaved) {
     ASSERT_TRUE(showsSoon({"sold 100", "sold 20", "sold 3", "sold 4"}));
     form->AutomatischAktualisieren1->trigger();
     form->close();
-    EXPECT_NE(settingsText().find(createdText("[Ledgerwick]\nAktualisieren=0\n")),
-              std::string::npos);
+    // The file's own line ends (the test wrote it with LF) continue in the new section.
+    EXPECT_NE(settingsText().find("[Ledgerwick]\nAktualisieren=0\n"), std::string::npos);
 
     form.reset();
     open();
