@@ -75,7 +75,7 @@ bool LogLines::isUtf8(std::size_t i) const noexcept {
 std::size_t LogLines::heldBytes() const noexcept {
     std::size_t bytes = marks_.capacity() * sizeof(Mark) + buffers_.capacity() * sizeof(Buffer);
     for (const Block& block : blocks_) {
-        bytes += block.size;
+        bytes += block.memory.size();
     }
     return bytes + blocks_.capacity() * sizeof(Block) + stagingSize_;
 }
@@ -92,8 +92,8 @@ void LogLines::append(std::string_view line) {
     // A line goes on the last buffer when that was appended and nothing follows it in its block.
     const bool onLast = !buffers_.empty() && buffers_.back().appended &&
                         buffers_.back().data + buffers_.back().size ==
-                            blocks_.back().memory.get() + blocks_.back().used &&
-                        blocks_.back().size - blocks_.back().used > line.size();
+                            blocks_.back().memory.data() + blocks_.back().used &&
+                        blocks_.back().memory.size() - blocks_.back().used > line.size();
     const std::size_t offset = onLast ? buffers_.back().size + 1 : 0;
     char* to = nullptr;
     if (onLast) {
@@ -117,7 +117,7 @@ void LogLines::append(std::string_view line) {
     }
     buffer.size = offset + line.size();
     blocks_.back().used =
-        static_cast<std::size_t>(buffer.data + buffer.size - blocks_.back().memory.get());
+        static_cast<std::size_t>(buffer.data + buffer.size - blocks_.back().memory.data());
     buffer.credits.add(line);
     credits_.add(line);
     ++lineCount_;
@@ -177,7 +177,7 @@ class LogLines::FileFeed final : public ReadBuffer {
             buffer.utf8 = utf8_;
             buffer.credits = credits_;
             Block& block = lines_.blocks_.back();
-            block.used = static_cast<std::size_t>(buffer.data + buffer.size - block.memory.get());
+            block.used = static_cast<std::size_t>(buffer.data + buffer.size - block.memory.data());
             lines_.lineCount_ = line_;
             lines_.credits_.add(credits_);
         }
@@ -325,25 +325,24 @@ class LogLines::FileFeed final : public ReadBuffer {
 std::span<char> LogLines::room(std::size_t filled, std::size_t more) {
     if (!blocks_.empty()) {
         Block& last = blocks_.back();
-        const std::size_t free = last.size - last.used;
+        const std::size_t free = last.memory.size() - last.used;
         if (free - filled >= more) {
-            return {last.memory.get() + last.used + filled, free - filled};
+            return {last.memory.data() + last.used + filled, free - filled};
         }
     }
     std::size_t held = 0;
     for (const Block& block : blocks_) {
-        held += block.size;
+        held += block.memory.size();
     }
     const std::size_t size = std::max(filled + more, std::clamp(held, kFirstBlock, kLargestBlock));
     blocks_.reserve(blocks_.size() + 1);
-    // Not value-initialized: the bytes are read or copied in before anything reads them.
-    Block block{std::unique_ptr<char[]>(new char[size]), size, 0};
+    Block block{TextBlock(size), 0};
     if (filled != 0) {
         const Block& last = blocks_.back();
-        std::memcpy(block.memory.get(), last.memory.get() + last.used, filled);
+        std::memcpy(block.memory.data(), last.memory.data() + last.used, filled);
     }
     blocks_.push_back(std::move(block));
-    return {blocks_.back().memory.get() + filled, size - filled};
+    return {blocks_.back().memory.data() + filled, blocks_.back().memory.size() - filled};
 }
 
 bool LogLines::appendFile(std::string_view fileBytes, std::stop_token stop, std::size_t* textSize) {

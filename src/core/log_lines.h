@@ -14,6 +14,7 @@
 #include "core/credits.h"
 #include "core/file_system.h"
 #include "core/log_scan.h"
+#include "core/text_block.h"
 
 namespace lw {
 
@@ -108,8 +109,7 @@ class LogLines {
     };
     // A block of memory and how much of it the buffers in it take, from its start.
     struct Block {
-        std::unique_ptr<char[]> memory;
-        std::size_t size = 0;
+        TextBlock memory;
         std::size_t used = 0;
     };
     class FileFeed;
