@@ -21,6 +21,14 @@ std::optional<FileStamp> FileSystem::fileStamp(std::string_view path) const {
     return FileStamp{0, 0, *size, 0};
 }
 
+std::vector<DirEntry> FileSystem::listAdmitted(
+    std::string_view diskFolder, const std::function<bool(const FolderId&)>& admit) const {
+    if (const auto id = folderId(diskFolder); id && !admit(*id)) {
+        return {};
+    }
+    return list(diskFolder);
+}
+
 std::span<char> StringReadBuffer::room(std::size_t filled, std::size_t more) {
     if (bytes_.size() - filled < more) {
         bytes_.resize(std::max(filled + more, 2 * bytes_.size()));

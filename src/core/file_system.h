@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -116,6 +117,13 @@ class FileSystem {
     // The identity of a folder given in its on-disk spelling, links followed; nullopt when it
     // cannot be read or is no folder.
     virtual std::optional<FolderId> folderId(std::string_view diskFolder) const = 0;
+
+    // Lists the folder given in its on-disk spelling as list does if `admit` says yes to its
+    // identity (as folderId gives it); else nothing. A folder whose identity cannot be read is
+    // listed without asking. One call, so that the machine's file system finds the folder once
+    // for both; this one asks folderId and list.
+    virtual std::vector<DirEntry> listAdmitted(
+        std::string_view diskFolder, const std::function<bool(const FolderId&)>& admit) const;
 
     // Whether the folder given in its on-disk spelling lies on a pseudo file system of the
     // kernel (/proc, /sys, /dev and their kind), which holds no game file and whose links lead

@@ -57,6 +57,12 @@ bool isDotOrDotDot(const char* name) noexcept {
 class OpenDir {
   public:
     explicit OpenDir(const std::string& folder) : dir_(::opendir(folderArg(folder))) {}
+    // Takes the open folder `fd` over, closing it also when it cannot be read as a folder.
+    explicit OpenDir(int fd) : dir_(::fdopendir(fd)) {
+        if (dir_ == nullptr) {
+            ::close(fd);
+        }
+    }
     ~OpenDir() {
         if (dir_ != nullptr) {
             ::closedir(dir_);
@@ -255,8 +261,31 @@ class PosixFileSystem final : public FileSystem {
     }
 
     std::vector<DirEntry> list(std::string_view diskFolder) const override {
-        std::vector<DirEntry> entries;
         OpenDir dir{std::string(diskFolder)};
+        return entriesOf(dir);
+    }
+
+    std::vector<DirEntry> listAdmitted(
+        std::string_view diskFolder,
+        const std::function<bool(const FolderId&)>& admit) const override {
+        const int fd =
+            ::open(folderArg(std::string(diskFolder)), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) {
+            return {};
+        }
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && !admit(FolderId{static_cast<std::uint64_t>(st.st_dev),
+                                                     static_cast<std::uint64_t>(st.st_ino)})) {
+            ::close(fd);
+            return {};
+        }
+        OpenDir dir(fd);
+        return entriesOf(dir);
+    }
+
+    // The entries of an open folder, in listing order; none when it is not open.
+    static std::vector<DirEntry> entriesOf(OpenDir& dir) {
+        std::vector<DirEntry> entries;
         if (!dir) {
             return entries;
         }

@@ -50,9 +50,6 @@ class Search {
     void run(std::string shownFolder, std::string diskFolder) {
         shown_ = std::move(shownFolder);
         disk_ = std::move(diskFolder);
-        if (!admit()) {
-            return;
-        }
         enter();
         while (!stack_.empty()) {
             Frame& top = stack_.back();
@@ -67,32 +64,27 @@ class Search {
             disk_.resize(top.diskLength);
             disk_ += name;
             disk_ += kSep;
-            if (admit()) {
-                enter();
-            }
+            enter();
         }
     }
 
   private:
-    // Whether the folder at disk_ is to be searched: not one that an earlier path reached, and
-    // none of a pseudo file system, which is asked once per device. A folder whose identity
-    // cannot be read is searched; it most likely cannot be listed either.
-    bool admit() {
-        const auto id = fs_.folderId(disk_);
-        if (!id) {
-            return true;
-        }
-        auto [device, isNew] = pseudoDevices_.try_emplace(id->device, false);
+    // Whether the folder at disk_, of identity `id`, is to be searched: not one that an earlier
+    // path reached, and none of a pseudo file system, which is asked once per device. (A folder
+    // whose identity cannot be read is searched; it most likely cannot be listed either.)
+    bool admits(const FolderId& id) {
+        auto [device, isNew] = pseudoDevices_.try_emplace(id.device, false);
         if (isNew) {
             device->second = fs_.onPseudoFileSystem(disk_);
         }
-        return !device->second && searched_.insert(*id).second;
+        return !device->second && searched_.insert(id).second;
     }
 
-    // Lists the folder at shown_/disk_ once for both passes: appends its matches, then keeps
-    // its sub-folders on the stack for the folder pass.
+    // Lists the folder at shown_/disk_, if it is to be searched, once for both passes: appends
+    // its matches, then keeps its sub-folders on the stack for the folder pass.
     void enter() {
-        std::vector<DirEntry> entries = fs_.list(disk_);
+        std::vector<DirEntry> entries =
+            fs_.listAdmitted(disk_, [this](const FolderId& id) { return admits(id); });
         for (const DirEntry& entry : entries) {
             if ((entry.attributes & kFilePassSkips) == 0 && matchesPattern(entry.name, pattern_)) {
                 found_.push_back(shown_ + entry.name);
