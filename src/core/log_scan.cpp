@@ -16,6 +16,7 @@ namespace {
 
 constexpr char kOpenTag[] = "<div indent=wrapped>";
 constexpr char kCloseTag[] = "</div>";
+constexpr std::ptrdiff_t kFetchAhead = 1024;  // bytes
 
 bool isAsciiDigit(char c) {
     return c >= '0' && c <= '9';
@@ -158,6 +159,10 @@ struct LineWalk {
     // Copies the bytes down to the next byte that may need a look (see eventBits), or to the
     // end.
     void copyToEvent() {
+        // Tags and line ends often come in pairs: a look at one byte spares a block.
+        if (in != end && isEvent(*in, utf8)) {
+            return;
+        }
 #ifdef LW_SCAN_SSE2
         // Sixteen bytes at a time: a block without an event is copied whole; else the bytes
         // before the first event are. A whole block may be stored even then when it ends at or
@@ -262,6 +267,13 @@ std::optional<LogScanner::Line> LogScanner::next() noexcept {
     }
     started_ = true;
     char* const start = out_;
+#ifdef LW_SCAN_SSE2
+    // The bytes a dozen lines on are asked for now: the walk's branches keep the processor from
+    // running far enough ahead to fetch them in time itself.
+    if (end_ - in_ > kFetchAhead) {
+        _mm_prefetch(in_ + kFetchAhead, _MM_HINT_T0);
+    }
+#endif
     LineWalk walk{in_, out_, end_, utf8_};
     do {
         walk.copyToEvent();
