@@ -131,7 +131,8 @@ unsigned digitBits(__m128i x) {
 
 // The first ASCII digit in [first, last), or last; with `digit` false the first byte that is
 // none. Blocks may read past `last` up to `limit`, the end of the bytes.
-const char* findDigitOrNot(const char* first, const char* last, const char* limit, bool digit) {
+const char* findDigitOrNot(const char* first, const char* last, [[maybe_unused]] const char* limit,
+                           bool digit) {
 #ifdef LW_SCAN_SSE2
     const unsigned flip = digit ? 0u : 0xFFFFu;
     for (; first < last && limit - first >= 16; first += 16) {
