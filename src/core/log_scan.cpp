@@ -1,6 +1,7 @@
 #include "core/log_scan.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "core/text_encoding.h"
@@ -148,6 +149,33 @@ const char* findDigitOrNot(const char* first, const char* last, [[maybe_unused]]
     return std::min(first, last);
 }
 
+// The leftmost run of ASCII digits in [first, last), empty when there is none. Blocks may read
+// past `last` up to `limit`, the end of the bytes.
+std::string_view firstRun(const char* first, const char* last, const char* limit) {
+#ifdef LW_SCAN_SSE2
+    // A line shorter than 64 bytes, as most are, is looked at in one go: one mask of its digits
+    // and no branch on where in the line they lie, which the processor could not foresee.
+    const auto size = last - first;
+    if (size < 64 && limit - first >= 64) {
+        std::uint64_t digits = 0;
+        for (int i = 0; i < 4; ++i) {
+            digits |= std::uint64_t{digitBits(load16(first + 16 * i))} << (16 * i);
+        }
+        digits &= (std::uint64_t{1} << size) - 1;
+        if (digits == 0) {
+            return {};
+        }
+        const int begin = __builtin_ctzll(digits);
+        // The bits from the line's end on are clear (at least the last one), so the run ends at
+        // the latest where the line does.
+        const int length = __builtin_ctzll(~(digits >> begin));
+        return {first + begin, static_cast<std::size_t>(length)};
+    }
+#endif
+    const char* const begin = findDigitOrNot(first, last, limit, true);
+    return {begin, static_cast<std::size_t>(findDigitOrNot(begin, last, limit, false) - begin)};
+}
+
 // One line's walk from the scanner's place. It works on locals: a store through `out` may
 // alias any object, so members would be read again from memory after each one.
 struct LineWalk {
@@ -286,14 +314,9 @@ std::optional<LogScanner::Line> LogScanner::next() noexcept {
     in_ = walk.in;
     out_ = walk.out;
     utf8_ = walk.utf8;
-    std::string_view digits;
-    if (wantDigits_) {
-        // Looked for in the cleaned line, which is still in the cache: that spares the copy a
-        // test per block, and the run may go on past a tag that was cut.
-        const char* const first = findDigitOrNot(start, out_, end_, true);
-        digits = std::string_view(
-            first, static_cast<std::size_t>(findDigitOrNot(first, out_, end_, false) - first));
-    }
+    // Looked for in the cleaned line, which is still in the cache: that spares the copy a test
+    // per block, and the run may go on past a tag that was cut.
+    const std::string_view digits = wantDigits_ ? firstRun(start, out_, end_) : std::string_view();
     return Line{std::string_view(start, static_cast<std::size_t>(out_ - start)), digits};
 }
 

@@ -95,6 +95,21 @@ TEST(LogScanTest, EveryPlaceInABlockGivesTheSameLines) {
     }
 }
 
+// A line may be all digits, up to its last byte, whatever its length.
+TEST(LogScanTest, RunsOfDigitsEndWithTheirLine) {
+    for (std::size_t length = 1; length <= 130; ++length) {
+        SCOPED_TRACE(length);
+        const std::string run(length, '7');
+        const std::string more(70, '9');  // digits right behind the line
+        for (const std::string& bytes :
+             {run, run + "\r\n" + more, "</div>" + run + "</div>\n" + more}) {
+            const Scanned s = scan(bytes);
+            ASSERT_FALSE(s.digits.empty());
+            EXPECT_EQ(s.digits[0], run);
+        }
+    }
+}
+
 TEST(LogScanTest, RunsOfDigitsStopWhenNoLongerWanted) {
     std::string bytes = "<div indent=wrapped>a 12</div>\r\nb 34\r\nc 56\r\n";
     LogScanner scanner(bytes.data(), bytes.size());
