@@ -193,6 +193,27 @@ struct LineWalk {
             return;
         }
 #ifdef LW_SCAN_SSE2
+        // Sixty-four bytes at a time while the cleaned text lies that far behind, as it soon
+        // does: they are stored whole whatever they hold, over bytes already read, and one mask
+        // tells where the first event lies. Most lines end in the first such chunk, which spares
+        // a loop's exit that the processor could not foresee.
+        while (in - out >= 64 && end - in >= 64) {
+            __m128i x[4];
+            std::uint64_t events = 0;
+            for (int i = 0; i < 4; ++i) {
+                x[i] = load16(in + 16 * i);
+                events |= std::uint64_t{eventBits(x[i], utf8)} << (16 * i);
+            }
+            for (int i = 0; i < 4; ++i) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * i), x[i]);
+            }
+            const std::ptrdiff_t k = events == 0 ? 64 : __builtin_ctzll(events);
+            in += k;
+            out += k;
+            if (k != 64) {
+                return;
+            }
+        }
         // Sixteen bytes at a time: a block without an event is copied whole; else the bytes
         // before the first event are. A whole block may be stored even then when it ends at or
         // before the event's byte, which is not yet read.

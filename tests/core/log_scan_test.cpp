@@ -69,27 +69,32 @@ TEST(LogScanTest, EveryPlaceInABlockGivesTheSameLines) {
     const std::string tag = "<div indent=wrapped>";
     const std::string firstLines[] = {
         "\n", "\r\n", "</div>\r\n", "</div></div>\n", tag + "\n", tag + tag + tag + tag + "\n"};
+    // Bytes after a NUL end no line, but let the blocks read far past the case.
+    const std::string tails[] = {"", std::string(1, '\0') + std::string(90, '7')};
     for (const Case& c : cases) {
         for (const std::string& first : firstLines) {
-            for (std::size_t plain = 0; plain <= 80; ++plain) {
-                SCOPED_TRACE(testing::Message() << c.name << ", after " << first.size()
-                                                << " bytes, " << plain << " plain bytes");
-                const std::string bytes = first + std::string(plain, 'x') + std::string(c.bytes);
-                std::vector<std::string> lines{""};
-                lines.insert(lines.end(), c.lines.begin(), c.lines.end());
-                lines[1].insert(0, plain, 'x');
-                std::string joined = lines[0];
-                for (std::size_t i = 1; i < lines.size(); ++i) {
-                    joined += "\n" + lines[i];
-                }
+            for (const std::string& tail : tails) {
+                for (std::size_t plain = 0; plain <= 80; ++plain) {
+                    SCOPED_TRACE(testing::Message()
+                                 << c.name << ", after " << first.size() << " bytes, " << plain
+                                 << " plain bytes, " << tail.size() << " after a NUL");
+                    const std::string text = first + std::string(plain, 'x') + std::string(c.bytes);
+                    std::vector<std::string> lines{""};
+                    lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+                    lines[1].insert(0, plain, 'x');
+                    std::string joined = lines[0];
+                    for (std::size_t i = 1; i < lines.size(); ++i) {
+                        joined += "\n" + lines[i];
+                    }
 
-                const Scanned s = scan(bytes);
-                EXPECT_EQ(s.lines, lines);
-                ASSERT_GE(s.digits.size(), 2u);
-                EXPECT_EQ(s.digits[1], c.digits);
-                EXPECT_EQ(s.cleaned, joined);
-                EXPECT_EQ(s.textSize, bytes.size() - c.rest);
-                EXPECT_EQ(s.utf8, c.utf8);
+                    const Scanned s = scan(text + tail);
+                    EXPECT_EQ(s.lines, lines);
+                    ASSERT_GE(s.digits.size(), 2u);
+                    EXPECT_EQ(s.digits[1], c.digits);
+                    EXPECT_EQ(s.cleaned, joined);
+                    EXPECT_EQ(s.textSize, text.size() - c.rest);
+                    EXPECT_EQ(s.utf8, c.utf8);
+                }
             }
         }
     }
