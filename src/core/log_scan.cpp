@@ -193,10 +193,21 @@ struct LineWalk {
             return;
         }
 #ifdef LW_SCAN_SSE2
-        // Sixty-four bytes at a time while the cleaned text lies that far behind, as it soon
-        // does: they are stored whole whatever they hold, over bytes already read, and one mask
-        // tells where the first event lies. Most lines end in the first such chunk, which spares
-        // a loop's exit that the processor could not foresee.
+        if (copyChunks() || copyBlocks()) {
+            return;
+        }
+#endif
+        while (in != end && !isEvent(*in, utf8)) {
+            *out++ = *in++;
+        }
+    }
+
+#ifdef LW_SCAN_SSE2
+    // Copies 64 bytes at a time while the cleaned text lies that far behind, as it soon does:
+    // they are stored whole whatever they hold, over bytes already read, and one mask tells
+    // where the first event lies. Most lines end in their first chunk, which spares a loop's
+    // exit that the processor could not foresee. Returns true at an event.
+    bool copyChunks() {
         while (in - out >= 64 && end - in >= 64) {
             __m128i x[4];
             std::uint64_t events = 0;
@@ -211,12 +222,16 @@ struct LineWalk {
             in += k;
             out += k;
             if (k != 64) {
-                return;
+                return true;
             }
         }
-        // Sixteen bytes at a time: a block without an event is copied whole; else the bytes
-        // before the first event are. A whole block may be stored even then when it ends at or
-        // before the event's byte, which is not yet read.
+        return false;
+    }
+
+    // Copies sixteen bytes at a time: a block without an event is copied whole; else the bytes
+    // before the first event are. A whole block may be stored even then when it ends at or
+    // before the event's byte, which is not yet read. Returns true at an event.
+    bool copyBlocks() {
         while (end - in >= 16) {
             const __m128i x = load16(in);
             const unsigned events = eventBits(x, utf8);
@@ -237,13 +252,11 @@ struct LineWalk {
             }
             in += k;
             out += k;
-            return;
+            return true;
         }
-#endif
-        while (in != end && !isEvent(*in, utf8)) {
-            *out++ = *in++;
-        }
+        return false;
     }
+#endif
 
     // Takes the byte at `in` that stopped the copy; returns false at a line end, taking it.
     bool takeEvent() {
