@@ -4,7 +4,8 @@
 // "<div indent=wrapped>" and then every "</div>" out of each line, take the first run of
 // digits of each cleaned line and sum their values up to the first run that is too large.
 // Compared: the lines, each line's run, the cleaned text the reader leaves in the buffer, the
-// UTF-8 verdict, and the lines' sum or its error.
+// UTF-8 verdict, and the lines' sum or its error. The lines are also read in pieces of a size the
+// input picks, which must give the same.
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "core/log_scan.h"
 #include "core/text_encoding.h"
 #include "fuzz_input.h"
+#include "support/piece_file_system.h"
 
 namespace {
 
@@ -112,6 +114,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lw::fuzz::check(view.size() == lines.size() + 1, "appendFile's line count", bytes);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         lw::fuzz::check(view[i + 1] == lines[i], "appendFile's line", bytes);
+    }
+
+    lw::LogLines pieces;
+    pieces.append("before 1");
+    std::size_t piecesTextSize = 1;
+    const std::size_t piece = size == 0 ? 1 : 1 + data[size - 1] % 32;
+    pieces.appendFile(lw::test::PieceFileSystem(std::string(bytes), piece), "log", {},
+                      &piecesTextSize);
+    lw::fuzz::check(piecesTextSize == textSize, "a read in pieces: text size", bytes);
+    lw::fuzz::check(pieces.size() == view.size(), "a read in pieces: line count", bytes);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        lw::fuzz::check(pieces[i] == view[i], "a read in pieces: line", bytes);
     }
     runs.insert(runs.begin(), "1");
     Sum sum;

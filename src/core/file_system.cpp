@@ -1,6 +1,7 @@
 #include "core/file_system.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -18,6 +19,28 @@ std::optional<FileStamp> FileSystem::fileStamp(std::string_view path) const {
         return std::nullopt;
     }
     return FileStamp{0, 0, *size, 0};
+}
+
+std::span<char> StringReadBuffer::room(std::size_t filled, std::size_t more) {
+    if (bytes_.size() - filled < more) {
+        bytes_.resize(std::max(filled + more, 2 * bytes_.size()));
+    }
+    return std::span<char>(bytes_).subspan(filled);
+}
+
+std::size_t copyInto(std::string_view bytes, ReadBuffer& into) {
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+        const std::span<char> room = into.room(filled, bytes.size() - filled);
+        const std::size_t n = std::min(room.size(), bytes.size() - filled);
+        std::memcpy(room.data(), bytes.data() + filled, n);
+        filled += n;
+    }
+    return filled;
+}
+
+std::size_t FileSystem::readFileInto(std::string_view path, ReadBuffer& into) const {
+    return copyInto(readFile(path), into);
 }
 
 FilePart FileSystem::readFileFrom(std::string_view path, std::uint64_t offset) const {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +51,34 @@ struct FilePart {
     std::string bytes;
     FileStamp stamp;
 };
+
+// Memory that a read of a file fills (FileSystem::readFileInto), owned by the caller.
+class ReadBuffer {
+  public:
+    // Room for the next bytes after the `filled` bytes written so far: where the next byte goes
+    // and how many fit from there, never none. `more` is how many the reader expects; a buffer
+    // that keeps the bytes gives room for them all, one that takes them away as they come (to
+    // work on them while they are in the cache) may give less. An earlier room is gone then.
+    // Throws std::bad_alloc when there is no memory.
+    virtual std::span<char> room(std::size_t filled, std::size_t more) = 0;
+
+  protected:
+    ~ReadBuffer() = default;
+};
+
+// A ReadBuffer that is a std::string: it grows to the room asked for, at least doubling; the
+// reader cuts it to the bytes read.
+class StringReadBuffer final : public ReadBuffer {
+  public:
+    explicit StringReadBuffer(std::string& bytes) noexcept : bytes_(bytes) {}
+    std::span<char> room(std::size_t filled, std::size_t more) override;
+
+  private:
+    std::string& bytes_;
+};
+
+// Writes `bytes` into `into` as a read of them would; returns their size.
+std::size_t copyInto(std::string_view bytes, ReadBuffer& into);
 
 // Everything the program asks of the file system. Paths are in the platform's form (see
 // path.h). On Windows the system does what the game's file system does; on other systems the
@@ -119,6 +149,11 @@ class FileSystem {
     // with other readers allowed and writers refused where the system can say so.
     // Throws cannotOpenFile(path, <reason>) when it cannot be opened or read.
     virtual std::string readFile(std::string_view path) const = 0;
+
+    // Reads as readFile does, into memory that `into` gives, and returns how many bytes it
+    // wrote. This one copies what readFile returns; the machine's file systems read straight
+    // into it, which spares big logs a copy and zero-filled memory.
+    virtual std::size_t readFileInto(std::string_view path, ReadBuffer& into) const;
 
     // As readFile, but nullopt where readFile throws: when there is no file at the path, or
     // one that cannot be opened or read.

@@ -338,6 +338,14 @@ class PosixFileSystem final : public FileSystem {
         return bytes;
     }
 
+    std::size_t readFileInto(std::string_view path, ReadBuffer& into) const override {
+        std::size_t filled = 0;
+        if (const int err = readWhole(path, into, filled); err != 0) {
+            throw cannotOpenFile(path, reasonText(err));
+        }
+        return filled;
+    }
+
     std::optional<std::string> tryReadFile(std::string_view path) const override {
         std::string bytes;
         if (readWhole(path, bytes) != 0) {
@@ -434,10 +442,11 @@ class PosixFileSystem final : public FileSystem {
                 static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
     }
 
-    // Reads the file from `offset` to its end into `bytes` and, when asked, its stamp as
-    // opened into `stamp`; 0, or the errno that explains the failure.
-    int readWhole(std::string_view path, std::string& bytes, std::uint64_t offset = 0,
-                  FileStamp* stamp = nullptr) const {
+    // Reads the file from `offset` to its end into `into`, counting the bytes in `filled`, and
+    // when asked its stamp as opened into `stamp`; 0, or the errno that explains the failure.
+    int readWhole(std::string_view path, ReadBuffer& into, std::size_t& filled,
+                  std::uint64_t offset = 0, FileStamp* stamp = nullptr) const {
+        filled = 0;
         const int fd = openAnyCase(path);
         if (fd < 0) {
             return -fd;
@@ -463,14 +472,14 @@ class PosixFileSystem final : public FileSystem {
         }
         // The size is only a first guess: the game may be appending while we read, so the
         // read goes on until end of file. One spare byte lets an unchanged file end without
-        // growing the buffer.
-        bytes.resize(static_cast<std::size_t>(std::max<off_t>(st.st_size - start, 0)) + 1);
-        std::size_t filled = 0;
+        // more room.
+        std::span<char> room =
+            into.room(0, static_cast<std::size_t>(std::max<off_t>(st.st_size - start, 0)) + 1);
         for (;;) {
-            if (filled == bytes.size()) {
-                bytes.resize(bytes.size() * 2);
+            if (room.empty()) {
+                room = into.room(filled, std::max<std::size_t>(filled, 4096));
             }
-            const ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+            const ssize_t n = ::read(fd, room.data(), room.size());
             if (n < 0 && errno == EINTR) {
                 continue;
             }
@@ -478,12 +487,21 @@ class PosixFileSystem final : public FileSystem {
                 return errno;
             }
             if (n == 0) {
-                break;
+                return 0;
             }
             filled += static_cast<std::size_t>(n);
+            room = room.subspan(static_cast<std::size_t>(n));
         }
+    }
+
+    // readWhole into a string, cut to the bytes read.
+    int readWhole(std::string_view path, std::string& bytes, std::uint64_t offset = 0,
+                  FileStamp* stamp = nullptr) const {
+        StringReadBuffer into(bytes);
+        std::size_t filled = 0;
+        const int err = readWhole(path, into, filled, offset, stamp);
         bytes.resize(filled);
-        return 0;
+        return err;
     }
 
     // The file a replace writes: the existing file of that name in any letter case, else a

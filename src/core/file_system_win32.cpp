@@ -112,21 +112,24 @@ FileStamp stampOf(const BY_HANDLE_FILE_INFORMATION& info) {
                                       info.ftLastWriteTime.dwLowDateTime)};
 }
 
-// The file from `offset` to its end and, when asked, its stamp as opened into `stamp`.
-std::optional<std::string> readWhole(std::string_view path, DWORD& error, std::uint64_t offset = 0,
-                                     FileStamp* stamp = nullptr) {
+// Reads the file from `offset` to its end into `into`, counting the bytes in `filled`, and when
+// asked its stamp as opened into `stamp`; false, with the system's error in `error`, when it
+// fails.
+bool readWhole(std::string_view path, ReadBuffer& into, std::size_t& filled, DWORD& error,
+               std::uint64_t offset = 0, FileStamp* stamp = nullptr) {
+    filled = 0;
     Handle file(CreateFileW(wide(path).c_str(), GENERIC_READ,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file.valid()) {
         error = GetLastError();
-        return std::nullopt;
+        return false;
     }
     if (stamp != nullptr) {
         BY_HANDLE_FILE_INFORMATION info;
         if (!GetFileInformationByHandle(file.get(), &info)) {
             error = GetLastError();
-            return std::nullopt;
+            return false;
         }
         *stamp = stampOf(info);
     }
@@ -134,34 +137,45 @@ std::optional<std::string> readWhole(std::string_view path, DWORD& error, std::u
     start.QuadPart = static_cast<LONGLONG>(offset);
     if (offset > 0 && !SetFilePointerEx(file.get(), start, nullptr, FILE_BEGIN)) {
         error = GetLastError();
-        return std::nullopt;
+        return false;
     }
     // The size is a first guess only: the game may be appending while we read, so reading goes
-    // on to the end. One spare byte lets an unchanged file end without growing the buffer.
+    // on to the end. One spare byte lets an unchanged file end without more room.
     LARGE_INTEGER size{};
     const bool sized = GetFileSizeEx(file.get(), &size) != 0;
-    std::string content(sized && size.QuadPart > start.QuadPart
-                            ? static_cast<std::size_t>(size.QuadPart - start.QuadPart) + 1
-                            : 4096,
-                        '\0');
-    std::size_t filled = 0;
+    std::span<char> room =
+        into.room(0, sized && size.QuadPart > start.QuadPart
+                         ? static_cast<std::size_t>(size.QuadPart - start.QuadPart) + 1
+                         : 4096);
     while (true) {
-        if (filled == content.size()) {
-            content.resize(content.size() * 2);
+        if (room.empty()) {
+            room = into.room(filled, std::max<std::size_t>(filled, 4096));
         }
-        const auto want =
-            static_cast<DWORD>(std::min<std::size_t>(content.size() - filled, kChunk));
+        const auto want = static_cast<DWORD>(std::min<std::size_t>(room.size(), kChunk));
         DWORD got = 0;
-        if (!ReadFile(file.get(), content.data() + filled, want, &got, nullptr)) {
+        if (!ReadFile(file.get(), room.data(), want, &got, nullptr)) {
             error = GetLastError();
-            return std::nullopt;
+            return false;
         }
         if (got == 0) {
-            content.resize(filled);
-            return content;
+            return true;
         }
         filled += got;
+        room = room.subspan(got);
     }
+}
+
+// readWhole into a string, cut to the bytes read; nullopt when it fails.
+std::optional<std::string> readWhole(std::string_view path, DWORD& error, std::uint64_t offset = 0,
+                                     FileStamp* stamp = nullptr) {
+    std::string content;
+    StringReadBuffer into(content);
+    std::size_t filled = 0;
+    if (!readWhole(path, into, filled, error, offset, stamp)) {
+        return std::nullopt;
+    }
+    content.resize(filled);
+    return content;
 }
 
 bool writeAll(HANDLE file, std::string_view bytes) {
@@ -300,6 +314,15 @@ class Win32FileSystem final : public FileSystem {
             throw cannotOpenFile(path, systemMessage(error));
         }
         return std::move(*content);
+    }
+
+    std::size_t readFileInto(std::string_view path, ReadBuffer& into) const override {
+        DWORD error = 0;
+        std::size_t filled = 0;
+        if (!readWhole(path, into, filled, error)) {
+            throw cannotOpenFile(path, systemMessage(error));
+        }
+        return filled;
     }
 
     std::optional<std::string> tryReadFile(std::string_view path) const override {

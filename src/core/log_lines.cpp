@@ -1,6 +1,7 @@
 #include "core/log_lines.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 namespace lw {
@@ -12,6 +13,10 @@ constexpr std::size_t kMarkLines = 64;
 constexpr std::size_t kMarkBytes = 4096;
 // How often, in lines, a file being appended looks whether it is to stop.
 constexpr unsigned kStopCheckLines = 4096;
+// The bounds of a new block's size, which is that of all blocks before it: small logs take
+// little memory, and many logs a few big blocks.
+constexpr std::size_t kFirstBlock = std::size_t{64} << 10;
+constexpr std::size_t kLargestBlock = std::size_t{32} << 20;
 
 }  // namespace
 
@@ -40,7 +45,7 @@ LogLines::Span LogLines::locate(std::size_t line) const noexcept {
         std::upper_bound(marks_.begin() + static_cast<std::ptrdiff_t>(buffer.firstMark), marksEnd,
                          line, [](std::size_t l, const Mark& mark) { return l < mark.line; });
     const Mark& mark = *std::prev(after);
-    const std::string_view text = buffer.text;
+    const std::string_view text = buffer.text();
     // Every line between a mark and the next starts within kMarkBytes of the mark, so these
     // scans stay short; only the last line before a mark can be long, and its end is known.
     std::size_t start = mark.offset;
@@ -60,7 +65,7 @@ LogLines::Span LogLines::locate(std::size_t line) const noexcept {
 
 std::string_view LogLines::operator[](std::size_t i) const noexcept {
     const Span span = locate(i);
-    return std::string_view(buffers_[span.buffer].text).substr(span.start, span.end - span.start);
+    return buffers_[span.buffer].text().substr(span.start, span.end - span.start);
 }
 
 bool LogLines::isUtf8(std::size_t i) const noexcept {
@@ -69,10 +74,10 @@ bool LogLines::isUtf8(std::size_t i) const noexcept {
 
 std::size_t LogLines::heldBytes() const noexcept {
     std::size_t bytes = marks_.capacity() * sizeof(Mark) + buffers_.capacity() * sizeof(Buffer);
-    for (const Buffer& buffer : buffers_) {
-        bytes += buffer.text.capacity();
+    for (const Block& block : blocks_) {
+        bytes += block.size;
     }
-    return bytes;
+    return bytes + blocks_.capacity() * sizeof(Block) + stagingSize_;
 }
 
 void LogLines::noteLine(std::size_t line, std::size_t offset) {
@@ -84,39 +89,279 @@ void LogLines::noteLine(std::size_t line, std::size_t offset) {
 }
 
 void LogLines::append(std::string_view line) {
-    const bool newBuffer = buffers_.empty() || !buffers_.back().appended;
-    if (newBuffer) {
-        buffers_.push_back({{}, lineCount_, marks_.size(), true, true, {}});
+    // A line goes on the last buffer when that was appended and nothing follows it in its block.
+    const bool onLast = !buffers_.empty() && buffers_.back().appended &&
+                        buffers_.back().data + buffers_.back().size ==
+                            blocks_.back().memory.get() + blocks_.back().used &&
+                        blocks_.back().size - blocks_.back().used > line.size();
+    const std::size_t offset = onLast ? buffers_.back().size + 1 : 0;
+    char* to = nullptr;
+    if (onLast) {
+        to = buffers_.back().data + buffers_.back().size;
+        *to++ = '\n';
+    } else {
+        to = room(0, line.size()).data();
+        buffers_.push_back({to, 0, lineCount_, marks_.size(), true, true, {}});
     }
-    std::string& text = buffers_.back().text;
-    const std::size_t oldSize = text.size();
-    const std::size_t offset = newBuffer ? 0 : oldSize + 1;
     try {
-        text.reserve(offset + line.size());  // grows geometrically, so appends stay cheap
         noteLine(lineCount_, offset);
     } catch (...) {
-        if (newBuffer) {
+        if (!onLast) {
             buffers_.pop_back();
         }
         throw;
     }
-    if (!newBuffer) {
-        text += '\n';
+    Buffer& buffer = buffers_.back();
+    if (!line.empty()) {
+        std::memcpy(to, line.data(), line.size());
     }
-    text += line;
-    buffers_.back().credits.add(line);
+    buffer.size = offset + line.size();
+    blocks_.back().used =
+        static_cast<std::size_t>(buffer.data + buffer.size - blocks_.back().memory.get());
+    buffer.credits.add(line);
     credits_.add(line);
     ++lineCount_;
 }
 
-bool LogLines::appendFile(std::string fileBytes, std::stop_token stop, std::size_t* textSize) {
-    return addBuffer(std::move(fileBytes), true, stop, textSize);
+// Takes a file's bytes as a reader writes them into the staging buffer: each time the reader
+// asks for more room, the whole lines among the bytes so far are cleaned there (LogScanner),
+// noted and summed, and their cleaned text goes on to the end of the last block; the part of a
+// line that follows stays for the next time. A line longer than the staging buffer makes it
+// grow. Nothing counts until finish: drop leaves the lines as they were.
+class LogLines::FileFeed final : public ReadBuffer {
+  public:
+    FileFeed(LogLines& lines, bool utf8, std::stop_token stop,
+             const std::function<void(std::string_view)>* pieces)
+        : lines_(lines),
+          stop_(std::move(stop)),
+          pieces_(pieces),
+          firstLine_(lines.lineCount_),
+          line_(lines.lineCount_),
+          firstMark_(lines.marks_.size()),
+          utf8_(utf8) {
+        if (lines_.stagingSize_ == 0) {
+            lines_.staging_.reset(new char[kStaging]);  // not zeroed: read into first
+            lines_.stagingSize_ = kStaging;
+        }
+    }
+
+    std::span<char> room(std::size_t filled, std::size_t more) override {
+        if (taken_ == 0 && filled == 0) {
+            // The first call tells the file's size: room for its cleaned text, which is no
+            // longer, comes at once, so the text never has to move to a bigger block.
+            outputRoom(more);
+        }
+        take(filled - taken_);
+        if (pending_ == lines_.stagingSize_) {
+            growStaging();
+        }
+        return {lines_.staging_.get() + pending_, lines_.stagingSize_ - pending_};
+    }
+
+    // After the last bytes (`filled` in all): cleans the last line and adds the file's lines;
+    // false when it stopped, with the lines as they were.
+    bool finish(std::size_t filled, std::size_t* textSize) {
+        take(filled - taken_);
+        if (!ended_ && pending_ != 0) {
+            clean(pending_);
+        }
+        if (textSize) {
+            *textSize = textSize_;
+        }
+        if (stopped_) {
+            drop();
+            return false;
+        }
+        if (started_) {
+            Buffer& buffer = lines_.buffers_.back();
+            buffer.utf8 = utf8_;
+            buffer.credits = credits_;
+            Block& block = lines_.blocks_.back();
+            block.used = static_cast<std::size_t>(buffer.data + buffer.size - block.memory.get());
+            lines_.lineCount_ = line_;
+            lines_.credits_.add(credits_);
+        }
+        return true;
+    }
+
+    // Takes the file's lines out again.
+    void drop() noexcept {
+        lines_.marks_.resize(firstMark_);
+        if (started_) {
+            lines_.buffers_.pop_back();
+            started_ = false;
+        }
+    }
+
+  private:
+    static constexpr std::size_t kStaging = std::size_t{128} << 10;
+
+    // Takes the `count` bytes the reader wrote after those pending and cleans the whole lines
+    // among them.
+    void take(std::size_t count) {
+        if (count == 0) {
+            return;
+        }
+        char* const staging = lines_.staging_.get();
+        if (pieces_ && *pieces_) {
+            (*pieces_)(std::string_view(staging + pending_, count));
+        }
+        taken_ += count;
+        if (ended_ || stopped_) {
+            return;  // after a NUL nothing is text; after a stop nothing counts
+        }
+        const std::size_t before = pending_;
+        pending_ += count;
+        // The new bytes end the pending lines at their last line break; a CR at their very end
+        // may be the first half of a CR LF and waits for the next byte.
+        std::size_t cut = pending_;
+        if (staging[cut - 1] == '\r') {
+            --cut;
+        }
+        while (cut > before && staging[cut - 1] != '\n' && staging[cut - 1] != '\r') {
+            --cut;
+        }
+        if (cut == before && !(before != 0 && isBreak(staging[before - 1]))) {
+            return;  // no line ends among the new bytes
+        }
+        if (cut != 0) {
+            clean(cut);
+        }
+    }
+
+    static bool isBreak(char c) { return c == '\n' || c == '\r'; }
+
+    // Cleans the first `size` pending bytes, whole lines but the file's last, and moves the
+    // rest of the pending bytes to the start of the staging buffer.
+    void clean(std::size_t size) {
+        char* const staging = lines_.staging_.get();
+        LogScanner scanner(staging, size);
+        if (credits_.failed()) {
+            scanner.skipDigits();
+        }
+        // The cleaned text joins the file's text so far with a line break.
+        const std::size_t base = started_ ? lines_.buffers_.back().size + 1 : 0;
+        const std::size_t firstLine = line_;
+        while (const auto cleaned = scanner.next()) {
+            if (!started_) {
+                start();
+            }
+            lines_.noteLine(line_, base + static_cast<std::size_t>(cleaned->text.data() - staging));
+            credits_.addRun(cleaned->digits);
+            if (credits_.failed()) {
+                scanner.skipDigits();
+            }
+            ++line_;
+            if (--stopCheck_ == 0) {
+                stopCheck_ = kStopCheckLines;
+                if (stop_.stop_requested()) {
+                    stopped_ = true;
+                    return;
+                }
+            }
+        }
+        textSize_ += scanner.textSize();
+        utf8_ = utf8_ && scanner.utf8();
+        ended_ = scanner.textSize() < size;
+        if (line_ != firstLine) {
+            const std::size_t cleanedSize = scanner.cleanedSize();
+            Buffer& buffer = lines_.buffers_.back();
+            char* to = outputRoom(base + cleanedSize - buffer.size) - buffer.size + base;
+            if (base != 0) {
+                to[-1] = '\n';
+            }
+            if (cleanedSize != 0) {
+                std::memcpy(to, staging, cleanedSize);
+            }
+            buffer.size = base + cleanedSize;
+        }
+        pending_ -= size;
+        std::memmove(staging, staging + size, pending_);
+    }
+
+    // The file's first line: its buffer starts at the free start of the last block.
+    void start() {
+        char* const data = outputRoom(0);
+        lines_.buffers_.push_back({data, 0, firstLine_, firstMark_, utf8_, false, {}});
+        started_ = true;
+    }
+
+    // Room for `more` bytes after the file's text so far, at the free start of the last block;
+    // returns where the text's end is then. The text moves along when the block has no room.
+    char* outputRoom(std::size_t more) {
+        const std::size_t size = started_ ? lines_.buffers_.back().size : 0;
+        char* const end = lines_.room(size, more).data();
+        if (started_) {
+            lines_.buffers_.back().data = end - size;
+        }
+        return end;
+    }
+
+    void growStaging() {
+        const std::size_t size = 2 * lines_.stagingSize_;
+        std::unique_ptr<char[]> grown(new char[size]);
+        std::memcpy(grown.get(), lines_.staging_.get(), pending_);
+        lines_.staging_ = std::move(grown);
+        lines_.stagingSize_ = size;
+    }
+
+    LogLines& lines_;
+    std::stop_token stop_;
+    const std::function<void(std::string_view)>* pieces_;
+    const std::size_t firstLine_;
+    std::size_t line_;
+    const std::size_t firstMark_;
+    std::size_t taken_ = 0;    // bytes the reader gave
+    std::size_t pending_ = 0;  // bytes in the staging buffer not yet cleaned
+    std::size_t textSize_ = 0;
+    unsigned stopCheck_ = kStopCheckLines;
+    CreditSum credits_;
+    bool utf8_;
+    bool started_ = false;  // the file's buffer is there
+    bool ended_ = false;    // a NUL was met
+    bool stopped_ = false;
+};
+
+std::span<char> LogLines::room(std::size_t filled, std::size_t more) {
+    if (!blocks_.empty()) {
+        Block& last = blocks_.back();
+        const std::size_t free = last.size - last.used;
+        if (free - filled >= more) {
+            return {last.memory.get() + last.used + filled, free - filled};
+        }
+    }
+    std::size_t held = 0;
+    for (const Block& block : blocks_) {
+        held += block.size;
+    }
+    const std::size_t size = std::max(filled + more, std::clamp(held, kFirstBlock, kLargestBlock));
+    blocks_.reserve(blocks_.size() + 1);
+    // Not value-initialized: the bytes are read or copied in before anything reads them.
+    Block block{std::unique_ptr<char[]>(new char[size]), size, 0};
+    if (filled != 0) {
+        const Block& last = blocks_.back();
+        std::memcpy(block.memory.get(), last.memory.get() + last.used, filled);
+    }
+    blocks_.push_back(std::move(block));
+    return {blocks_.back().memory.get() + filled, size - filled};
 }
 
-std::size_t LogLines::insertLines(std::size_t at, std::string bytes, bool utf8) {
+bool LogLines::appendFile(std::string_view fileBytes, std::stop_token stop, std::size_t* textSize) {
+    return addFile(true, std::move(stop), textSize, nullptr,
+                   [&](ReadBuffer& into) { return copyInto(fileBytes, into); });
+}
+
+bool LogLines::appendFile(const FileSystem& fs, std::string_view path, std::stop_token stop,
+                          std::size_t* textSize,
+                          const std::function<void(std::string_view)>& read) {
+    return addFile(true, std::move(stop), textSize, &read,
+                   [&](ReadBuffer& into) { return fs.readFileInto(path, into); });
+}
+
+std::size_t LogLines::insertLines(std::size_t at, std::string_view bytes, bool utf8) {
     const std::size_t linesBefore = lineCount_;
     const std::size_t marksBefore = marks_.size();
-    addBuffer(std::move(bytes), utf8, {});
+    addFile(utf8, {}, nullptr, nullptr, [&](ReadBuffer& into) { return copyInto(bytes, into); });
     const std::size_t added = lineCount_ - linesBefore;
     if (added == 0 || at >= linesBefore) {
         return added;
@@ -148,59 +393,24 @@ std::size_t LogLines::insertLines(std::size_t at, std::string bytes, bool utf8) 
     return added;
 }
 
-bool LogLines::addBuffer(std::string fileBytes, bool utf8, std::stop_token stop,
-                         std::size_t* textSize) {
-    if (fileBytes.empty() || fileBytes.front() == '\0') {
-        if (textSize) {
-            *textSize = 0;
-        }
-        return true;  // no lines
-    }
-    const std::size_t firstMark = marks_.size();
-    buffers_.push_back({std::move(fileBytes), lineCount_, firstMark, utf8, false, {}});
-    Buffer& buffer = buffers_.back();
-    const auto dropFile = [&] {
-        marks_.resize(firstMark);
-        buffers_.pop_back();
-    };
-    std::size_t line = lineCount_;
-    CreditSum credits;
-    unsigned stopCheck = kStopCheckLines;
+bool LogLines::addFile(bool utf8, std::stop_token stop, std::size_t* textSize,
+                       const std::function<void(std::string_view)>* pieces,
+                       const std::function<std::size_t(ReadBuffer&)>& read) {
+    FileFeed feed(*this, utf8, std::move(stop), pieces);
     try {
-        LogScanner scanner(buffer.text.data(), buffer.text.size());
-        while (const auto cleaned = scanner.next()) {
-            noteLine(line, static_cast<std::size_t>(cleaned->text.data() - buffer.text.data()));
-            credits.addRun(cleaned->digits);
-            if (credits.failed()) {
-                scanner.skipDigits();
-            }
-            ++line;
-            if (--stopCheck == 0) {
-                stopCheck = kStopCheckLines;
-                if (stop.stop_requested()) {
-                    dropFile();
-                    return false;
-                }
-            }
-        }
-        if (textSize) {
-            *textSize = scanner.textSize();
-        }
-        buffer.text.resize(scanner.cleanedSize());
-        buffer.utf8 = utf8 && scanner.utf8();
+        return feed.finish(read(feed), textSize);
     } catch (...) {
-        dropFile();
+        feed.drop();
         throw;
     }
-    lineCount_ = line;
-    credits_.add(credits);
-    buffer.credits = std::move(credits);
-    return true;
 }
 
 void LogLines::clear() noexcept {
     // Swapped with empty ones, so that the memory goes back as well.
     std::vector<Buffer>().swap(buffers_);
+    std::vector<Block>().swap(blocks_);
+    staging_.reset();
+    stagingSize_ = 0;
     std::vector<Mark, BigBufferAllocator<Mark>>().swap(marks_);
     lineCount_ = 0;
     credits_ = CreditSum();

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -10,6 +12,7 @@
 
 #include "core/big_buffer.h"
 #include "core/credits.h"
+#include "core/file_system.h"
 #include "core/log_scan.h"
 
 namespace lw {
@@ -20,12 +23,15 @@ struct LinePlace {
     std::size_t offset = 0;
 };
 
-// The lines of the log view, held once: each file's bytes are cleaned where they were read and
-// kept, its lines joined by "\n" (no line holds CR, LF or NUL), with the encoding of the file.
-// An index marks where every 64th line starts, and every line that starts 4 KiB or more after
-// the last mark, so that it costs at most a quarter byte per line however short the lines are,
-// and finding any line costs a binary search and a scan of at most 4 KiB, however long they
-// are. The credits of the lines are summed as they are added. This is what the view shows and
+// The lines of the log view, held once: each file's cleaned text, its lines joined by "\n" (no
+// line holds CR, LF or NUL), with the encoding of the file. A file's bytes pass through a small
+// staging buffer, a run of whole lines at a time, where they are cleaned while they are in the
+// cache; only the cleaned text goes on into blocks that the lines own, one after the other, each
+// block as large as all before it: many small logs share a few blocks, and no byte is zeroed before
+// it is written. An index marks where every 64th line starts, and every line that starts 4 KiB or
+// more after the last mark, so that it costs at most a quarter byte per line however short the
+// lines are, and finding any line costs a binary search and a scan of at most 4 KiB, however long
+// they are. The credits of the lines are summed as they are added. This is what the view shows and
 // what the sums read.
 class LogLines {
   public:
@@ -62,34 +68,52 @@ class LogLines {
 
     // Splits a file's bytes into lines, cleans each and appends them in file order, summing
     // their credits, all in one pass (LogScanner); the lines keep whether the file's bytes (up
-    // to a NUL) were valid UTF-8. The bytes are cleaned where they are and kept as the lines'
-    // text, so a file costs no more than its bytes. It looks
+    // to a NUL) were valid UTF-8. A file costs no more memory than its cleaned text. It looks
     // every few thousand lines whether `stop` is requested; then it drops the file's lines
     // again and returns false. Throws std::bad_alloc, with the lines as they were, when memory
     // runs out. `textSize`, when given, gets how many of the bytes were text: those before a
     // NUL, or all of them.
-    bool appendFile(std::string fileBytes, std::stop_token stop = {},
+    bool appendFile(std::string_view fileBytes, std::stop_token stop = {},
                     std::size_t* textSize = nullptr);
+
+    // Reads the file at `path` (FileSystem::readFileInto) and appends its lines as appendFile
+    // does with its bytes. `read`, when given, gets the bytes as they are read, piece by piece
+    // in file order, before they are cleaned. Throws what readFileInto throws, with the lines as
+    // they were.
+    bool appendFile(const FileSystem& fs, std::string_view path, std::stop_token stop = {},
+                    std::size_t* textSize = nullptr,
+                    const std::function<void(std::string_view)>& read = {});
 
     // Splits and cleans `bytes` as appendFile does and puts their lines in before line `at`,
     // taken as UTF-8 text when `utf8`, else as Windows-1252; returns how many lines that was.
     // `at` is size() or the first line of a file's lines: the lines that a file gained go in
     // right after that file's lines. The sum counts the lines in their new order. Throws
     // std::bad_alloc, with the lines as they were, when memory runs out.
-    std::size_t insertLines(std::size_t at, std::string bytes, bool utf8);
+    std::size_t insertLines(std::size_t at, std::string_view bytes, bool utf8);
 
     void clear() noexcept;
 
   private:
-    // One file's cleaned text, or lines appended one by one: its lines joined by "\n".
+    // One file's cleaned text, or lines appended one by one: its lines joined by "\n", within
+    // a block.
     struct Buffer {
-        std::string text;
+        char* data = nullptr;
+        std::size_t size = 0;
+        std::string_view text() const noexcept { return {data, size}; }
         std::size_t firstLine = 0;
         std::size_t firstMark = 0;  // the mark of its first line
         bool utf8 = true;
         bool appended = false;  // made by append, which may add to it
         CreditSum credits;      // of its lines
     };
+    // A block of memory and how much of it the buffers in it take, from its start.
+    struct Block {
+        std::unique_ptr<char[]> memory;
+        std::size_t size = 0;
+        std::size_t used = 0;
+    };
+    class FileFeed;
+
     // Where a marked line starts in its buffer.
     struct Mark {
         std::size_t line;
@@ -108,10 +132,18 @@ class LogLines {
     std::size_t markEnd(std::size_t buffer) const noexcept;
     // Notes that line `line` starts at `offset` of the last buffer.
     void noteLine(std::size_t line, std::size_t offset);
-    // Adds a buffer of `text`'s lines, cleaned, at the end; see appendFile.
-    bool addBuffer(std::string text, bool utf8, std::stop_token stop,
-                   std::size_t* textSize = nullptr);
+    // Room for at least `more` bytes after the `filled` bytes at the free start of the last
+    // block, which move along to a new block when that one has no room.
+    std::span<char> room(std::size_t filled, std::size_t more);
+    // Appends the lines of a file whose bytes come from `read`, which fills a FileFeed and
+    // returns how many bytes it gave; see appendFile.
+    bool addFile(bool utf8, std::stop_token stop, std::size_t* textSize,
+                 const std::function<void(std::string_view)>* pieces,
+                 const std::function<std::size_t(ReadBuffer&)>& read);
 
+    std::vector<Block> blocks_;
+    std::unique_ptr<char[]> staging_;  // where a file's bytes are cleaned, kept for the next
+    std::size_t stagingSize_ = 0;
     std::vector<Buffer> buffers_;
     std::vector<Mark, BigBufferAllocator<Mark>> marks_;
     std::size_t lineCount_ = 0;
@@ -123,7 +155,7 @@ void LogLines::forEachStretch(LinePlace from, LinePlace to, Fn&& fn) const {
     const Span first = locate(from.line);
     const Span last = locate(to.line);
     for (std::size_t b = first.buffer; b <= last.buffer; ++b) {
-        const std::string_view text = buffers_[b].text;
+        const std::string_view text = buffers_[b].text();
         const std::size_t start = b == first.buffer ? first.start + from.offset : 0;
         const std::size_t end = b == last.buffer ? last.start + to.offset : text.size();
         fn(text.substr(start, end - start), buffers_[b].utf8);

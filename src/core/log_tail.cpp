@@ -29,6 +29,11 @@ bool sameFile(const FileStamp& a, const FileStamp& b) {
 LogTail::LogTail(std::string path, const FileStamp& stamp, std::string_view read)
     : path_(std::move(path)), stamp_(stamp), offset_(read.size()), seam_(lastBytes(read)) {}
 
+void LogTail::readMore(std::string_view bytes) {
+    offset_ += bytes.size();
+    seam_ = bytes.size() >= kSeamBytes ? lastBytes(bytes) : lastBytes(seam_ + std::string(bytes));
+}
+
 void LogTail::textRead(std::size_t textSize, bool utf8) {
     ended_ = textSize < offset_;
     textShown_ = textSize != 0;

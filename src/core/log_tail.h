@@ -18,7 +18,11 @@ class LogTail {
     // Follows the file at `path` after a whole read of it gave `read`; `stamp` is the file's
     // stamp taken just before that read. Only the last bytes of `read` are kept; textRead must
     // tell what the read held before the tail is updated.
-    LogTail(std::string path, const FileStamp& stamp, std::string_view read);
+    LogTail(std::string path, const FileStamp& stamp, std::string_view read = {});
+
+    // Notes bytes of the whole read that followed those noted so far: a read that comes in
+    // pieces is told piece by piece.
+    void readMore(std::string_view bytes);
 
     // What the whole read held: `textSize` bytes of text (those before a NUL, or all), whose
     // lines were taken as UTF-8 when `utf8` (a read without lines: true).

@@ -1,5 +1,6 @@
 #include "core/shop_log.h"
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -19,7 +20,7 @@ std::string nothingSoldLine(std::string_view entryText) {
 }
 
 void loadShopLog(const FileSystem& fs, std::string_view path, LogLines& lines) {
-    lines.appendFile(fs.readFile(path));
+    lines.appendFile(fs, path);
 }
 
 LogLines loadShopLogs(const FileSystem& fs, const std::vector<std::string>& paths,
@@ -35,14 +36,15 @@ LogLines loadShopLogs(const FileSystem& fs, const std::vector<std::string>& path
         }
         // Taken before the read: a file replaced meanwhile then shows as replaced later on.
         const std::optional<FileStamp> stamp = followed ? fs.fileStamp(path) : std::nullopt;
-        std::string bytes = fs.readFile(path);
         std::optional<LogTail> tail;
+        std::function<void(std::string_view)> read;
         if (followed) {
-            tail.emplace(path, stamp.value_or(FileStamp{}), bytes);
+            tail.emplace(path, stamp.value_or(FileStamp{}));
+            read = [&tail](std::string_view bytes) { tail->readMore(bytes); };
         }
         const std::size_t before = lines.size();
         std::size_t textSize = 0;
-        if (!lines.appendFile(std::move(bytes), stop, &textSize)) {
+        if (!lines.appendFile(fs, path, stop, &textSize, read)) {
             break;
         }
         if (tail) {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "core/error.h"
+#include "support/piece_file_system.h"
 
 namespace lw {
 namespace {
@@ -187,6 +188,59 @@ TEST(LogLinesTest, MixedTextsGiveWhatTheRulesSay) {
         after.appendFile(file);
         expected.insert(expected.begin(), "before");
         EXPECT_EQ(linesOf(after), expected);
+    }
+}
+
+// A file read in pieces gives what a read of it in one piece gives, wherever the pieces end: in
+// a CR LF, a tag, a UTF-8 sequence or a run of digits, right before or after a NUL, in a line
+// longer than any piece and the reader's own buffer, or after a CR at the very end.
+TEST(LogLinesTest, FileReadInPiecesGivesWhatAWholeReadGives) {
+    std::string many;
+    for (int i = 0; i < 3000; ++i) {
+        many += std::string(kOpen) + "Sold item " + std::to_string(i) + " for " +
+                std::to_string(i * 7) + " credits.</div>" + (i % 3 == 0 ? "\r\n" : "\n");
+    }
+    const std::string files[] = {
+        many,
+        "a\r\nb\r\rc\n\r\n\r",
+        "K\xC3\xA4se 12</d<div indent=wrapped>iv>\r\n\xE2\x82\xAC 34\r\n",
+        std::string("first 1\r\nsecond 2\0third 3\r\n", 27),
+        "x 5\n" + std::string(300'000, 'L') + " 77\n" + std::string(200'000, 'M'),
+        "big 99999999999\nafter 1\n",
+        "K\xE4se 3\r\n" + many,
+    };
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file.substr(0, 40));
+        LogLines whole;
+        whole.append("before 1");
+        std::size_t wholeText = 0;
+        whole.appendFile(file, {}, &wholeText);
+        const std::string wholeSum = [&] {
+            try {
+                return std::to_string(whole.credits().total());
+            } catch (const Error& e) {
+                return std::string(e.what());
+            }
+        }();
+        for (const std::size_t piece : {1, 2, 3, 7, 64, 4096, 100'000}) {
+            SCOPED_TRACE(piece);
+            LogLines pieces;
+            pieces.append("before 1");
+            std::size_t text = 0;
+            std::string read;
+            pieces.appendFile(test::PieceFileSystem(file, piece), "log", {}, &text,
+                              [&](std::string_view bytes) { read += bytes; });
+            EXPECT_EQ(read, file);
+            EXPECT_EQ(text, wholeText);
+            ASSERT_EQ(linesOf(pieces), linesOf(whole));
+            EXPECT_EQ(joinedOf(pieces), joinedOf(whole));
+            EXPECT_EQ(pieces.isUtf8(1), whole.isUtf8(1));
+            try {
+                EXPECT_EQ(std::to_string(pieces.credits().total()), wholeSum);
+            } catch (const Error& e) {
+                EXPECT_EQ(e.what(), wholeSum);
+            }
+        }
     }
 }
 
