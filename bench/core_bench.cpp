@@ -18,6 +18,7 @@
 #include "core/find_files.h"
 #include "core/line_filter.h"
 #include "core/log_lines.h"
+#include "core/log_scan.h"
 #include "core/overview.h"
 #include "core/roster.h"
 #include "core/shop_log.h"
@@ -256,6 +257,27 @@ void BM_SplitAndClean(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * game.logBytes);
 }
 BENCHMARK(BM_SplitAndClean)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The scanner alone over the bytes already read: lines split, tags cut, runs of digits found,
+// without the line index and the sum that BM_SplitAndClean adds.
+void BM_ScanLogs(benchmark::State& state) {
+    std::vector<std::string> files;
+    for (auto _ : state) {
+        state.PauseTiming();
+        files = shopLogBytes();  // into the same memory each time: no page faults are timed
+        state.ResumeTiming();
+        std::size_t digits = 0;
+        for (auto& bytes : files) {
+            lw::LogScanner scanner(bytes.data(), bytes.size());
+            while (const auto line = scanner.next()) {
+                digits += line->digits.size();
+            }
+        }
+        benchmark::DoNotOptimize(digits);
+    }
+    state.SetBytesProcessed(state.iterations() * game.logBytes);
+}
+BENCHMARK(BM_ScanLogs)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SumCredits(benchmark::State& state) {
     const lw::LogLines& lines = allLines();

@@ -48,11 +48,6 @@ class LogScanner {
     bool utf8() const noexcept { return utf8_; }
 
   private:
-    // Copies the bytes down to where the next byte that needs a look lies, or to the end.
-    void copyToEvent(bool digits) noexcept;
-    // Takes the UTF-8 sequence that starts at the next byte, or notes that the text is none.
-    void takeNonAscii() noexcept;
-
     char* const text_;
     const char* in_;
     char* out_;
