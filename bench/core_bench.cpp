@@ -241,16 +241,12 @@ void BM_ReadLogBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadLogBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The files' bytes are cleaned where they lie, so each run gets a fresh copy of them, made
-// before its timing starts, as reading them makes it in the program.
+// The files' bytes already read, split, cleaned and summed as a read hands them on.
 void BM_SplitAndClean(benchmark::State& state) {
     for (auto _ : state) {
-        state.PauseTiming();
-        std::vector<std::string> files = shopLogBytes();
-        state.ResumeTiming();
         lw::LogLines lines;
-        for (auto& bytes : files) {
-            lines.appendFile(std::move(bytes));
+        for (const auto& bytes : shopLogBytes()) {
+            lines.appendFile(bytes);
         }
         benchmark::DoNotOptimize(lines.size());
     }
@@ -288,8 +284,9 @@ void BM_SumCredits(benchmark::State& state) {
 }
 BENCHMARK(BM_SumCredits)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A floor set by the machine: fresh memory as large as the logs' bytes, written once, as every
-// load of all the logs must do (their bytes are read into it and cleaned where they lie).
+// What fresh memory costs on this machine: as large as the logs' bytes, written once. A first
+// load of all the logs pays it for their cleaned text (about 70 % of the bytes); later loads
+// find the memory that earlier ones let go.
 void BM_FreshMemory(benchmark::State& state) {
     const auto bytes = static_cast<std::size_t>(game.logBytes);
     for (auto _ : state) {
