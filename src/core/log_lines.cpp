@@ -77,7 +77,7 @@ std::size_t LogLines::heldBytes() const noexcept {
     for (const Block& block : blocks_) {
         bytes += block.memory.size();
     }
-    return bytes + blocks_.capacity() * sizeof(Block) + stagingSize_;
+    return bytes + blocks_.capacity() * sizeof(Block);
 }
 
 void LogLines::noteLine(std::size_t line, std::size_t offset) {
@@ -123,11 +123,12 @@ void LogLines::append(std::string_view line) {
     ++lineCount_;
 }
 
-// Takes a file's bytes as a reader writes them into the staging buffer: each time the reader
-// asks for more room, the whole lines among the bytes so far are cleaned there (LogScanner),
-// noted and summed, and their cleaned text goes on to the end of the last block; the part of a
-// line that follows stays for the next time. A line longer than the staging buffer makes it
-// grow. Nothing counts until finish: drop leaves the lines as they were.
+// Takes a file's bytes as a reader writes them, a piece of at most kPiece bytes at a time,
+// right behind the file's cleaned text in the last block: each time the reader asks for more
+// room, the whole lines among the bytes so far are cleaned where they are (LogScanner), while
+// they are in the cache, noted and summed; the cleaned text then ends the file's text, and the
+// part of a line that follows moves down behind it for the next time. Nothing counts until
+// finish: drop leaves the lines as they were.
 class LogLines::FileFeed final : public ReadBuffer {
   public:
     FileFeed(LogLines& lines, bool utf8, std::stop_token stop,
@@ -138,31 +139,31 @@ class LogLines::FileFeed final : public ReadBuffer {
           firstLine_(lines.lineCount_),
           line_(lines.lineCount_),
           firstMark_(lines.marks_.size()),
-          utf8_(utf8) {
-        if (lines_.stagingSize_ == 0) {
-            lines_.staging_.reset(new char[kStaging]);  // not zeroed: read into first
-            lines_.stagingSize_ = kStaging;
-        }
-    }
+          utf8_(utf8) {}
 
     std::span<char> room(std::size_t filled, std::size_t more) override {
         if (taken_ == 0 && filled == 0) {
-            // The first call tells the file's size: room for its cleaned text, which is no
-            // longer, comes at once, so the text never has to move to a bigger block.
-            outputRoom(more);
+            // The first call tells the file's size: room for all of it comes at once, so the
+            // text never has to move to a bigger block.
+            expected_ = more;
+            lines_.room(0, more);
         }
         take(filled - taken_);
-        if (pending_ == lines_.stagingSize_) {
-            growStaging();
+        // Bytes read after a NUL or a stop count for nothing and go over one another.
+        const std::size_t held = textHeld() + pending_;
+        const std::size_t want = filled < expected_ ? std::min(kPiece, expected_ - filled) : kPiece;
+        const std::span<char> free = lines_.room(held, want);
+        if (started_) {
+            lines_.buffers_.back().data = free.data() - held;
         }
-        return {lines_.staging_.get() + pending_, lines_.stagingSize_ - pending_};
+        return free.first(std::min(free.size(), kPiece));
     }
 
     // After the last bytes (`filled` in all): cleans the last line and adds the file's lines;
     // false when it stopped, with the lines as they were.
     bool finish(std::size_t filled, std::size_t* textSize) {
         take(filled - taken_);
-        if (!ended_ && pending_ != 0) {
+        if (!ended_ && !stopped_ && pending_ != 0) {
             clean(pending_);
         }
         if (textSize) {
@@ -194,7 +195,19 @@ class LogLines::FileFeed final : public ReadBuffer {
     }
 
   private:
-    static constexpr std::size_t kStaging = std::size_t{128} << 10;
+    // The most a reader writes at once: what was written is still in the cache when it is
+    // cleaned.
+    static constexpr std::size_t kPiece = std::size_t{128} << 10;
+
+    // The bytes of the file's text so far and, once there is text, the byte that will join it
+    // to the next line.
+    std::size_t textHeld() const { return started_ ? lines_.buffers_.back().size + 1 : 0; }
+
+    // Where the bytes not yet cleaned start: behind the text and its joining byte.
+    char* raw() const {
+        const Block& block = lines_.blocks_.back();
+        return block.memory.data() + block.used + textHeld();
+    }
 
     // Takes the `count` bytes the reader wrote after those pending and cleans the whole lines
     // among them.
@@ -202,9 +215,9 @@ class LogLines::FileFeed final : public ReadBuffer {
         if (count == 0) {
             return;
         }
-        char* const staging = lines_.staging_.get();
+        char* const bytes = raw();
         if (pieces_ && *pieces_) {
-            (*pieces_)(std::string_view(staging + pending_, count));
+            (*pieces_)(std::string_view(bytes + pending_, count));
         }
         taken_ += count;
         if (ended_ || stopped_) {
@@ -215,13 +228,13 @@ class LogLines::FileFeed final : public ReadBuffer {
         // The new bytes end the pending lines at their last line break; a CR at their very end
         // may be the first half of a CR LF and waits for the next byte.
         std::size_t cut = pending_;
-        if (staging[cut - 1] == '\r') {
+        if (bytes[cut - 1] == '\r') {
             --cut;
         }
-        while (cut > before && staging[cut - 1] != '\n' && staging[cut - 1] != '\r') {
+        while (cut > before && bytes[cut - 1] != '\n' && bytes[cut - 1] != '\r') {
             --cut;
         }
-        if (cut == before && !(before != 0 && isBreak(staging[before - 1]))) {
+        if (cut == before && !(before != 0 && isBreak(bytes[before - 1]))) {
             return;  // no line ends among the new bytes
         }
         if (cut != 0) {
@@ -231,22 +244,22 @@ class LogLines::FileFeed final : public ReadBuffer {
 
     static bool isBreak(char c) { return c == '\n' || c == '\r'; }
 
-    // Cleans the first `size` pending bytes, whole lines but the file's last, and moves the
-    // rest of the pending bytes to the start of the staging buffer.
+    // Cleans the first `size` pending bytes, whole lines but the file's last, where they are;
+    // their text joins the file's text, and the rest of the pending bytes move down behind it.
     void clean(std::size_t size) {
-        char* const staging = lines_.staging_.get();
-        LogScanner scanner(staging, size);
+        char* const bytes = raw();
+        LogScanner scanner(bytes, size);
         if (credits_.failed()) {
             scanner.skipDigits();
         }
-        // The cleaned text joins the file's text so far with a line break.
-        const std::size_t base = started_ ? lines_.buffers_.back().size + 1 : 0;
+        const std::size_t base = textHeld();  // where the bytes lie in the file's text
         const std::size_t firstLine = line_;
         while (const auto cleaned = scanner.next()) {
             if (!started_) {
-                start();
+                lines_.buffers_.push_back({bytes, 0, firstLine_, firstMark_, utf8_, false, {}});
+                started_ = true;
             }
-            lines_.noteLine(line_, base + static_cast<std::size_t>(cleaned->text.data() - staging));
+            lines_.noteLine(line_, base + static_cast<std::size_t>(cleaned->text.data() - bytes));
             credits_.addRun(cleaned->digits);
             if (credits_.failed()) {
                 scanner.skipDigits();
@@ -263,46 +276,15 @@ class LogLines::FileFeed final : public ReadBuffer {
         textSize_ += scanner.textSize();
         utf8_ = utf8_ && scanner.utf8();
         ended_ = scanner.textSize() < size;
-        if (line_ != firstLine) {
-            const std::size_t cleanedSize = scanner.cleanedSize();
-            Buffer& buffer = lines_.buffers_.back();
-            char* to = outputRoom(base + cleanedSize - buffer.size) - buffer.size + base;
-            if (base != 0) {
-                to[-1] = '\n';
-            }
-            if (cleanedSize != 0) {
-                std::memcpy(to, staging, cleanedSize);
-            }
-            buffer.size = base + cleanedSize;
+        pending_ = ended_ ? 0 : pending_ - size;
+        if (line_ == firstLine) {
+            return;  // a NUL first: no text, and nothing after it counts
         }
-        pending_ -= size;
-        std::memmove(staging, staging + size, pending_);
-    }
-
-    // The file's first line: its buffer starts at the free start of the last block.
-    void start() {
-        char* const data = outputRoom(0);
-        lines_.buffers_.push_back({data, 0, firstLine_, firstMark_, utf8_, false, {}});
-        started_ = true;
-    }
-
-    // Room for `more` bytes after the file's text so far, at the free start of the last block;
-    // returns where the text's end is then. The text moves along when the block has no room.
-    char* outputRoom(std::size_t more) {
-        const std::size_t size = started_ ? lines_.buffers_.back().size : 0;
-        char* const end = lines_.room(size, more).data();
-        if (started_) {
-            lines_.buffers_.back().data = end - size;
+        if (base != 0) {
+            bytes[-1] = '\n';
         }
-        return end;
-    }
-
-    void growStaging() {
-        const std::size_t size = 2 * lines_.stagingSize_;
-        std::unique_ptr<char[]> grown(new char[size]);
-        std::memcpy(grown.get(), lines_.staging_.get(), pending_);
-        lines_.staging_ = std::move(grown);
-        lines_.stagingSize_ = size;
+        lines_.buffers_.back().size = base + scanner.cleanedSize();
+        std::memmove(raw(), bytes + size, pending_);
     }
 
     LogLines& lines_;
@@ -311,8 +293,9 @@ class LogLines::FileFeed final : public ReadBuffer {
     const std::size_t firstLine_;
     std::size_t line_;
     const std::size_t firstMark_;
-    std::size_t taken_ = 0;    // bytes the reader gave
-    std::size_t pending_ = 0;  // bytes in the staging buffer not yet cleaned
+    std::size_t expected_ = 0;  // bytes the reader expected at first
+    std::size_t taken_ = 0;     // bytes the reader gave
+    std::size_t pending_ = 0;   // bytes read behind the text and not yet cleaned
     std::size_t textSize_ = 0;
     unsigned stopCheck_ = kStopCheckLines;
     CreditSum credits_;
@@ -408,8 +391,6 @@ void LogLines::clear() noexcept {
     // Swapped with empty ones, so that the memory goes back as well.
     std::vector<Buffer>().swap(buffers_);
     std::vector<Block>().swap(blocks_);
-    staging_.reset();
-    stagingSize_ = 0;
     std::vector<Mark, BigBufferAllocator<Mark>>().swap(marks_);
     lineCount_ = 0;
     credits_ = CreditSum();

@@ -25,15 +25,15 @@ struct LinePlace {
 };
 
 // The lines of the log view, held once: each file's cleaned text, its lines joined by "\n" (no
-// line holds CR, LF or NUL), with the encoding of the file. A file's bytes pass through a small
-// staging buffer, a run of whole lines at a time, where they are cleaned while they are in the
-// cache; only the cleaned text goes on into blocks that the lines own, one after the other, each
-// block as large as all before it: many small logs share a few blocks, and no byte is zeroed before
-// it is written. An index marks where every 64th line starts, and every line that starts 4 KiB or
-// more after the last mark, so that it costs at most a quarter byte per line however short the
-// lines are, and finding any line costs a binary search and a scan of at most 4 KiB, however long
-// they are. The credits of the lines are summed as they are added. This is what the view shows and
-// what the sums read.
+// line holds CR, LF or NUL), with the encoding of the file. A file's bytes are read in pieces
+// right behind the cleaned text so far, and each run of whole lines is cleaned where it lies
+// while it is in the cache, so no second copy is made. The text lies in blocks that the lines
+// own, one after the other, each block as large as all before it: many small logs share a few
+// blocks, and no byte is zeroed before it is written. An index marks where every 64th line starts,
+// and every line that starts 4 KiB or more after the last mark, so that it costs at most a quarter
+// byte per line however short the lines are, and finding any line costs a binary search and a scan
+// of at most 4 KiB, however long they are. The credits of the lines are summed as they are added.
+// This is what the view shows and what the sums read.
 class LogLines {
   public:
     LogLines() = default;
@@ -142,8 +142,6 @@ class LogLines {
                  const std::function<std::size_t(ReadBuffer&)>& read);
 
     std::vector<Block> blocks_;
-    std::unique_ptr<char[]> staging_;  // where a file's bytes are cleaned, kept for the next
-    std::size_t stagingSize_ = 0;
     std::vector<Buffer> buffers_;
     std::vector<Mark, BigBufferAllocator<Mark>> marks_;
     std::size_t lineCount_ = 0;

@@ -193,7 +193,7 @@ TEST(LogLinesTest, MixedTextsGiveWhatTheRulesSay) {
 
 // A file read in pieces gives what a read of it in one piece gives, wherever the pieces end: in
 // a CR LF, a tag, a UTF-8 sequence or a run of digits, right before or after a NUL, in a line
-// longer than any piece and the reader's own buffer, or after a CR at the very end.
+// longer than any piece and than what the lines take in at once, or after a CR at the very end.
 TEST(LogLinesTest, FileReadInPiecesGivesWhatAWholeReadGives) {
     std::string many;
     for (int i = 0; i < 3000; ++i) {
