@@ -27,7 +27,9 @@ bool sameFile(const FileStamp& a, const FileStamp& b) {
 }  // namespace
 
 LogTail::LogTail(std::string path, const FileStamp& stamp, std::string_view read)
-    : path_(std::move(path)), stamp_(stamp), offset_(read.size()), seam_(lastBytes(read)) {}
+    : path_(std::move(path)), stamp_(stamp) {
+    readMore(read);
+}
 
 void LogTail::readMore(std::string_view bytes) {
     offset_ += bytes.size();
