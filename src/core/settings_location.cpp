@@ -61,8 +61,14 @@ std::string userSettingsFolder(const Environment& env) {
     return base.empty() ? std::string() : inFolder(base, kFolderName);
 }
 
+bool isInstalled(std::string_view exeFolder) {
+    return platformFileSystem()
+        .fileSize(inFolder(std::string(exeFolder), kInstallMarkName))
+        .has_value();
+}
+
 std::string settingsFolder(std::string_view exeFolder, std::string_view userFolder) {
-    if (userFolder.empty() || canCreateFileIn(exeFolder)) {
+    if (userFolder.empty() || (!isInstalled(exeFolder) && canCreateFileIn(exeFolder))) {
         return std::string(exeFolder);
     }
     const FileSystem& fs = platformFileSystem();

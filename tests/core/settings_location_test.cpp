@@ -1,7 +1,7 @@
-// Where the settings file lives: beside the executable wherever that folder can be written, else
-// in the per-user folder, seeded from the file beside the executable. The folder is made
-// unwritable with the immutable flag, which stops root as well (CI runs as root); those tests
-// are skipped where the file system does not have the flag.
+// Where the settings file lives: beside the executable wherever that folder can be written and
+// holds no install mark, else in the per-user folder, seeded from the file beside the executable.
+// The folder is made unwritable with the immutable flag, which stops root as well (CI runs as
+// root); those tests are skipped where the file system does not have the flag.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -119,6 +119,60 @@ TEST_F(SettingsLocation, WritableProgramFolderKeepsTheFileBesideTheExecutable) {
 
 TEST_F(SettingsLocation, WithoutAPerUserFolderTheProgramFolderStays) {
     EXPECT_EQ(settingsFolder(exe.string(), ""), exe.string());
+    dir.write("Programs/Ledgerwick/ledgerwick.installed");
+    EXPECT_EQ(settingsFolder(exe.string(), ""), exe.string()) << "installed, but no APPDATA";
+}
+
+// The setup program marks the folder it installs into, which may be the user's own and so
+// writable: the settings go per user all the same, where an update or an uninstall of the
+// program's files leaves them be.
+TEST_F(SettingsLocation, InstallMarkSendsTheSettingsPerUserFromAWritableFolder) {
+    struct Case {
+        const char* name;
+        const char* mark;  // made as a file, or as a folder when it ends in "/"
+        bool installed;
+    };
+    const Case cases[] = {
+        {"the mark", "ledgerwick.installed", true},
+        {"the mark in other letter case", "Ledgerwick.INSTALLED", true},
+        {"a folder of the mark's name", "ledgerwick.installed/", false},
+        {"a name close to it", "ledgerwick.installed.txt", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir fresh;
+        const stdfs::path program = fresh.mkdir("Programs/Ledgerwick");
+        const stdfs::path perUser = fresh.path() / "AppData" / "Ledgerwick";
+        const std::string mark = c.mark;
+        if (mark.ends_with('/')) {
+            fresh.mkdir("Programs/Ledgerwick/" + mark);
+        } else {
+            fresh.write("Programs/Ledgerwick/" + mark, "installed by the setup program\n");
+        }
+        fresh.write("Programs/Ledgerwick/LedgerwickCfg.ini", kStored);
+        EXPECT_EQ(isInstalled(program.string()), c.installed);
+        const std::string chosen = settingsFolder(program.string(), perUser.string());
+        if (c.installed) {
+            EXPECT_EQ(chosen, perUser.string());
+            EXPECT_EQ(fresh.read("AppData/Ledgerwick/LedgerwickCfg.ini"), kStored)
+                << "seeded from the file beside the executable";
+        } else {
+            EXPECT_EQ(chosen, program.string());
+            EXPECT_FALSE(stdfs::exists(fresh.path() / "AppData"));
+        }
+        EXPECT_EQ(fresh.read("Programs/Ledgerwick/LedgerwickCfg.ini"), kStored);
+    }
+}
+
+// An update installs over the program's files; the per-user file is the user's and stays.
+TEST_F(SettingsLocation, InstalledProgramKeepsItsPerUserFile) {
+    const std::string own = "[AnarchyOnline]\nOrgsteuer=30\n";
+    dir.write("Programs/Ledgerwick/ledgerwick.installed");
+    dir.write("Programs/Ledgerwick/LedgerwickCfg.ini", kStored);
+    dir.write("home/.config/Ledgerwick/LedgerwickCfg.ini", own);
+    ASSERT_EQ(choose(), user.string());
+    EXPECT_EQ(dir.read("home/.config/Ledgerwick/LedgerwickCfg.ini"), own);
+    EXPECT_EQ(namesIn(user), std::set<std::string>{"LedgerwickCfg.ini"});
 }
 
 #ifndef _WIN32
