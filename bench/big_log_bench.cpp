@@ -25,13 +25,13 @@
 #include <string>
 #include <vector>
 
-#include "app/dialog_service.h"
 #include "app/log_view.h"
 #include "app/main_window.h"
 #include "app/program_entry.h"
 #include "core/log_lines.h"
 #include "game_manifest.h"
 #include "measure.h"
+#include "no_dialogs.h"
 
 namespace {
 
@@ -39,17 +39,6 @@ using Clock = std::chrono::steady_clock;
 using lw::bench::msSince;
 
 constexpr auto kLoadTimeout = std::chrono::minutes(5);
-
-class NoDialogs : public lw::DialogService {
-  public:
-    std::vector<QString> shown;
-    void showMessage(const QString& text) override { shown.push_back(text); }
-    void showError(const QString& text) override { shown.push_back(text); }
-    std::optional<QString> pickFile(QFileDialog&) override {
-        shown.push_back(QStringLiteral("file dialog"));
-        return std::nullopt;
-    }
-};
 
 void expect(bool ok, const std::string& what) {
     if (!ok) {
@@ -138,7 +127,7 @@ void run(const std::filesystem::path& data, const std::string& which) {
         << "[ProgrammIntern]\nFirstrun=0\n[AnarchyOnline]\nVerzeichnis=" << aoDir
         << "\nOrgsteuer=10\n";
 
-    NoDialogs dialogs;
+    lw::bench::NoDialogs dialogs;
     auto form = std::make_unique<lw::TForm1>(dialogs, QString::fromStdString(exeFolder.string()));
     form->show();
     QCoreApplication::processEvents();

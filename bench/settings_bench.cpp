@@ -53,6 +53,7 @@ class RecordingDialogs : public lw::DialogService {
         box.adjustSize();
     }
     std::optional<QString> pickFile(QFileDialog&) override { return std::nullopt; }
+    void showAbout(QWidget*, const QString&, const QString&) override {}
 };
 
 void expect(bool ok, const std::string& what) {

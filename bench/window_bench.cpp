@@ -22,7 +22,6 @@
 #include <string>
 #include <vector>
 
-#include "app/dialog_service.h"
 #include "app/log_view.h"
 #include "app/log_watcher.h"
 #include "app/main_window.h"
@@ -37,6 +36,7 @@
 #include "core/shop_log.h"
 #include "game_manifest.h"
 #include "measure.h"
+#include "no_dialogs.h"
 
 namespace {
 
@@ -46,18 +46,6 @@ using lw::bench::msSince;
 constexpr std::int32_t kStoredRate = 10;
 constexpr int kRateChanges = 11;
 constexpr int kAppends = 5;
-
-// A box or dialog means the run did not go as a user's would: each one is kept and fails it.
-class NoDialogs : public lw::DialogService {
-  public:
-    std::vector<QString> shown;
-    void showMessage(const QString& text) override { shown.push_back(text); }
-    void showError(const QString& text) override { shown.push_back(text); }
-    std::optional<QString> pickFile(QFileDialog&) override {
-        shown.push_back(QStringLiteral("file dialog"));
-        return std::nullopt;
-    }
-};
 
 // The settings of a later start: the game folder, every character in it with a name, and a
 // tax rate. Written once per data folder; the window reads it and the run never closes the
@@ -134,7 +122,7 @@ double appendedLineCpuMs(lw::TForm1& form, std::int64_t total) {
 
 void run(const lw::bench::GameManifest& game, const std::filesystem::path& exeFolder) {
     prepareSettings(exeFolder, game.aoDir);
-    NoDialogs dialogs;
+    lw::bench::NoDialogs dialogs;
 
     auto start = Clock::now();
     auto form = std::make_unique<lw::TForm1>(dialogs, QString::fromStdString(exeFolder.string()));

@@ -5,6 +5,7 @@
 #include <QString>
 
 class QFileDialog;
+class QWidget;
 
 namespace lw {
 
@@ -22,6 +23,10 @@ class DialogService {
 
     // Opens the configured file dialog; the picked file's path, or nullopt when cancelled.
     virtual std::optional<QString> pickFile(QFileDialog& dialog) = 0;
+
+    // The about box over `parent`: the title, the text (rich text), the program's icon, one
+    // "OK"; returns when dismissed.
+    virtual void showAbout(QWidget* parent, const QString& title, const QString& text) = 0;
 };
 
 }  // namespace lw

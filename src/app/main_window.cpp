@@ -15,6 +15,7 @@
 #include <QScopeGuard>
 #include <QSignalBlocker>
 
+#include "app/about_text.h"
 #include "app/anchored_layout.h"
 #include "app/busy_cursor.h"
 #include "app/csv_export.h"
@@ -134,6 +135,7 @@ void TForm1::connectHandlers() {
     connectGuarded(filter_, &LogFilter::changed, &TForm1::edFilterChange);
     connectGuarded(Exportieren1, &QAction::triggered, &TForm1::Exportieren1Click);
     connectGuarded(Uebersicht1, &QAction::triggered, &TForm1::Uebersicht1Click);
+    connectGuarded(UeberLedgerwick1, &QAction::triggered, &TForm1::UeberLedgerwick1Click);
     // The overview follows the rate, which SpinOrgsteuerChange has taken by now.
     handlerConnections_.push_back(connect(SpinOrgsteuer, &TSpinEdit::textChanged, this,
                                           [this] { overview_->setPercent(OrgTaxPercent); }));
@@ -691,6 +693,10 @@ void TForm1::Exportieren1Click() {
 void TForm1::Uebersicht1Click() {
     const BusyCursor busy;
     overview_->showOverview(buildOverview(fs_, AODir, Characters, CharCount), OrgTaxPercent);
+}
+
+void TForm1::UeberLedgerwick1Click() {
+    dialogs_.showAbout(this, QString::fromUtf8("Über Ledgerwick"), aboutText());
 }
 
 }  // namespace lw

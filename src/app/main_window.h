@@ -82,6 +82,8 @@ class TForm1 : public QMainWindow {
     QAction* Exportieren1;  // "Datei": the lines in view as CSV
     QMenu* Ansicht1;
     QAction* Uebersicht1;  // "Ansicht": the overview window
+    QMenu* Hilfe1;
+    QAction* UeberLedgerwick1;  // "Hilfe": the about box
 
     // State.
     std::unique_ptr<TIniFile> Settings;
@@ -102,6 +104,7 @@ class TForm1 : public QMainWindow {
     void AutomatischAktualisieren1Click();
     void Exportieren1Click();
     void Uebersicht1Click();
+    void UeberLedgerwick1Click();
     void Getnewchars();
     void getallchars(std::vector<TCharacter>& Entries, std::int32_t& EntryCount,
                      const std::vector<std::string>& Paths);

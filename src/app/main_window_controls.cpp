@@ -54,6 +54,11 @@ void TForm1::createMenus() {
     Ansicht1->setObjectName(QStringLiteral("Ansicht1"));
     Uebersicht1 = Ansicht1->addAction(QString::fromUtf8("Übersicht…"));
     Uebersicht1->setObjectName(QStringLiteral("Uebersicht1"));
+    Hilfe1 = MainMenu1->addMenu(QStringLiteral("&Hilfe"));
+    Hilfe1->setObjectName(QStringLiteral("Hilfe1"));
+    UeberLedgerwick1 = Hilfe1->addAction(QString::fromUtf8("Über Ledgerwick…"));
+    UeberLedgerwick1->setObjectName(QStringLiteral("UeberLedgerwick1"));
+    UeberLedgerwick1->setMenuRole(QAction::AboutRole);
 }
 
 void TForm1::createOpenDialog() {

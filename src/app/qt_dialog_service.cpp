@@ -32,4 +32,8 @@ std::optional<QString> QtDialogService::pickFile(QFileDialog& dialog) {
     return dialog.selectedFiles().constFirst();
 }
 
+void QtDialogService::showAbout(QWidget* parent, const QString& title, const QString& text) {
+    QMessageBox::about(parent, title, text);
+}
+
 }  // namespace lw

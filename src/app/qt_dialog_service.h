@@ -10,6 +10,7 @@ class QtDialogService final : public DialogService {
     void showMessage(const QString& text) override;
     void showError(const QString& text) override;
     std::optional<QString> pickFile(QFileDialog& dialog) override;
+    void showAbout(QWidget* parent, const QString& title, const QString& text) override;
 };
 
 }  // namespace lw

@@ -80,12 +80,15 @@ TEST_F(Layout, WindowCannotShrinkBelowItsSmallestSize) {
 TEST_F(Layout, CaptionsMenusAndTabOrder) {
     EXPECT_EQ(form->windowTitle(), "Ledgerwick");
     const auto menus = form->MainMenu1->actions();
-    // "Ansicht" follows the two menus of the window as designed; "Exportieren…" comes before
-    // "&Beenden".
-    ASSERT_EQ(menus.size(), 3);
+    // "Ansicht" follows the two menus of the window as designed, and "Hilfe" comes last, at the
+    // right; "Exportieren…" comes before "&Beenden".
+    ASSERT_EQ(menus.size(), 4);
     EXPECT_EQ(menus[0]->text(), "&Datei");
     EXPECT_EQ(menus[1]->text(), "&Optionen");
     EXPECT_EQ(menus[2]->text(), "&Ansicht");
+    EXPECT_EQ(menus[3]->text(), "&Hilfe");
+    EXPECT_EQ(form->Hilfe1->actions(), QList<QAction*>{form->UeberLedgerwick1});
+    EXPECT_EQ(form->UeberLedgerwick1->text(), QString::fromUtf8("Über Ledgerwick…"));
     EXPECT_EQ(form->D1->actions(), (QList<QAction*>{form->Exportieren1, form->Beenden1}));
     EXPECT_EQ(form->Exportieren1->text(), QString::fromUtf8("Exportieren…"));
     EXPECT_EQ(form->Ansicht1->actions(), QList<QAction*>{form->Uebersicht1});

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -26,6 +27,8 @@ class FakeDialogs : public DialogService {
     // Answers of the file dialog, in order; an empty one cancels it.
     std::deque<QString> picks;
     int dialogOpenings = 0;
+    // Title and text of each about box.
+    std::vector<std::pair<QString, QString>> abouts;
 
     void showMessage(const QString& text) override { messages.push_back(text); }
     void showError(const QString& text) override { errors.push_back(text); }
@@ -41,6 +44,9 @@ class FakeDialogs : public DialogService {
             return std::nullopt;
         }
         return answer;
+    }
+    void showAbout(QWidget*, const QString& title, const QString& text) override {
+        abouts.emplace_back(title, text);
     }
 };
 
