@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <QTranslator>
 
 #include "app/fonts.h"
@@ -24,12 +25,22 @@ void installGermanQtTexts() {
     }
 }
 
+QIcon programIcon() {
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        icon.addFile(QStringLiteral(":/icons/ledgerwick-%1.png").arg(size), QSize(size, size));
+    }
+    return icon;
+}
+
 }  // namespace
 
 void configureApplication() {
     QApplication::setApplicationName(QStringLiteral("Ledgerwick"));
     // The display name is the caption of every box; windows titled with it get no suffix.
     QApplication::setApplicationDisplayName(QStringLiteral("Ledgerwick"));
+    // The icon of every window, and the one the about box shows.
+    QApplication::setWindowIcon(programIcon());
     registerTahoma();
     // Menus, message boxes and the file dialog as well as the window.
     QApplication::setFont(programFont());

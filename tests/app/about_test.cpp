@@ -32,12 +32,14 @@ TEST_F(About, MenuItemShowsTheAboutBoxAndChangesNothing) {
     EXPECT_EQ(settingsText(), settings);
 }
 
-// The box a user sees is Qt's own about box: the title, the text as rich text, one button.
-TEST(AboutBox, IsQtsAboutBoxWithTheTextAndOneButton) {
+// The box a user sees is Qt's own about box: the title, the text as rich text, the program's
+// icon, one button.
+TEST(AboutBox, IsQtsAboutBoxWithTheTextTheIconAndOneButton) {
     QWidget parent;
     QString title;
     QString shown;
     Qt::TextFormat format = Qt::PlainText;
+    QSize icon;
     int buttons = 0;
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -45,6 +47,7 @@ TEST(AboutBox, IsQtsAboutBoxWithTheTextAndOneButton) {
         title = box->windowTitle();
         shown = box->text();
         format = box->textFormat();
+        icon = box->iconPixmap().size();
         buttons = static_cast<int>(box->buttons().size());
         box->accept();
     });
@@ -52,6 +55,7 @@ TEST(AboutBox, IsQtsAboutBoxWithTheTextAndOneButton) {
     EXPECT_EQ(title, QString::fromUtf8("Über Ledgerwick"));
     EXPECT_EQ(shown, aboutText());
     EXPECT_NE(format, Qt::PlainText);
+    EXPECT_EQ(icon, QSize(64, 64));
     EXPECT_EQ(buttons, 1);
 }
 
