@@ -12,7 +12,9 @@
 ; %APPDATA%\Ledgerwick also where its own folder can be written. Neither an update nor the
 ; uninstaller touches that folder.
 
-Unicode true
+; A 64-bit setup for the 64-bit program: it sees the system's own Program Files and registry,
+; and a 32-bit Windows, where the program could not run, refuses to start it.
+Target amd64-unicode
 ManifestDPIAware true
 SetCompressor /SOLID lzma
 ; An install for the current user needs no rights; the one for all users asks for them itself.
@@ -22,7 +24,6 @@ RequestExecutionLevel user
 !include LogicLib.nsh
 !include FileFunc.nsh
 !include nsDialogs.nsh
-!include x64.nsh
 
 !define APP "Ledgerwick"
 !define PUBLISHER "Ledgerwick developers"
@@ -68,6 +69,7 @@ Page custom ModePage ModePageLeave
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !define MUI_FINISHPAGE_RUN "$INSTDIR\ledgerwick.exe"
+!define MUI_FINISHPAGE_RUN_TEXT "$(StartProgram)"
 !define MUI_PAGE_CUSTOMFUNCTION_SHOW FinishPageShow
 !insertmacro MUI_PAGE_FINISH
 
@@ -79,8 +81,6 @@ Page custom ModePage ModePageLeave
 !insertmacro MUI_LANGUAGE "English"
 !insertmacro MUI_LANGUAGE "German"
 
-LangString NeedsX64 ${LANG_ENGLISH} "${APP} needs a 64-bit Windows."
-LangString NeedsX64 ${LANG_GERMAN} "${APP} braucht ein 64-Bit-Windows."
 LangString ModeTitle ${LANG_ENGLISH} "Installation type"
 LangString ModeTitle ${LANG_GERMAN} "Installationsart"
 LangString ModeSubtitle ${LANG_ENGLISH} "Who should ${APP} be installed for?"
@@ -93,12 +93,14 @@ LangString ModeAll ${LANG_ENGLISH} "For &all users of this computer"
 LangString ModeAll ${LANG_GERMAN} "Für &alle Benutzer dieses Computers"
 LangString ModeAllNote ${LANG_ENGLISH} "Into Program Files. Windows will ask for administrator rights."
 LangString ModeAllNote ${LANG_GERMAN} "In den Ordner „Programme“. Windows fragt dazu nach Administratorrechten."
-LangString ModeSettings ${LANG_ENGLISH} "Either way, each user's settings are kept in their own folder (%APPDATA%\${APP}) and stay there through updates and uninstalling."
-LangString ModeSettings ${LANG_GERMAN} "So oder so stehen die Einstellungen jedes Benutzers in seinem eigenen Ordner (%APPDATA%\${APP}) und bleiben bei Updates und beim Deinstallieren erhalten."
+LangString ModeSettings ${LANG_ENGLISH} "Either way, each user's settings are kept in their own %APPDATA%\${APP} and stay there through updates and uninstalling."
+LangString ModeSettings ${LANG_GERMAN} "So oder so stehen die Einstellungen jedes Benutzers in seinem eigenen %APPDATA%\${APP} und bleiben bei Updates und beim Deinstallieren erhalten."
 LangString NoRights ${LANG_ENGLISH} "Without administrator rights, ${APP} cannot be installed for all users."
 LangString NoRights ${LANG_GERMAN} "Ohne Administratorrechte kann ${APP} nicht für alle Benutzer installiert werden."
 LangString UnNoRights ${LANG_ENGLISH} "${APP} is installed for all users: removing it needs administrator rights."
 LangString UnNoRights ${LANG_GERMAN} "${APP} ist für alle Benutzer installiert: zum Entfernen sind Administratorrechte nötig."
+LangString StartProgram ${LANG_ENGLISH} "Start ${APP}"
+LangString StartProgram ${LANG_GERMAN} "${APP} starten"
 LangString DesktopShortcut ${LANG_ENGLISH} "Desktop shortcut"
 LangString DesktopShortcut ${LANG_GERMAN} "Verknüpfung auf dem Desktop"
 LangString SettingsStay ${LANG_ENGLISH} "${APP} will be removed from the folder below. Your settings in %APPDATA%\${APP} stay."
@@ -124,11 +126,6 @@ VIFileVersion "${VERSION4}"
 !macroend
 
 Function .onInit
-    ${IfNot} ${RunningX64}
-        MessageBox MB_OK|MB_ICONSTOP "$(NeedsX64)" /SD IDOK
-        Abort
-    ${EndIf}
-    SetRegView 64
     StrCpy $CommandLineDir $INSTDIR
     StrCpy $AllUsers 0
     StrCpy $ModeGiven 0
@@ -258,7 +255,6 @@ Section "-Register"
 SectionEnd
 
 Function un.onInit
-    SetRegView 64
     ; An install for all users is registered for the machine, with this folder.
     ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
     ${If} $0 == $INSTDIR
