@@ -114,7 +114,7 @@ VIFileVersion "${VERSION4}"
     VIAddVersionKey /LANG=${LANG} "FileVersion" "${VERSION}"
     VIAddVersionKey /LANG=${LANG} "FileDescription" "${DESCRIPTION}"
     VIAddVersionKey /LANG=${LANG} "CompanyName" "${PUBLISHER}"
-    VIAddVersionKey /LANG=${LANG} "LegalCopyright" "© ${PUBLISHER}, MIT License"
+    VIAddVersionKey /LANG=${LANG} "LegalCopyright" "Copyright (c) 2026 ${PUBLISHER}, MIT License"
 !macroend
 !insertmacro VersionKeys ${LANG_ENGLISH} "${APP} ${VERSION} Setup"
 !insertmacro VersionKeys ${LANG_GERMAN} "${APP} ${VERSION} Setup"
