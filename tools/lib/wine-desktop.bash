@@ -135,9 +135,13 @@ list_shows() {
     [ "$shown" = "$entry" ] || fail "the list shows \"$shown\" after \"$entry\""
 }
 
-# Closes the main window through "&Datei" > "&Beenden" and waits for the program, whose process
-# is the given one, to end.
+# Closes the main window through "&Datei" > "&Beenden" and waits for the program to end: the
+# process that shows the window (Wine names it in _NET_WM_PID), which is the given one, the
+# `wine` that started it, unless that one started it through a shortcut. The given one's exit
+# status must be 0.
 quit() {
+    local launcher="$1" program
+    program="$(xdotool getwindowpid "$(window '^Ledgerwick$')")"
     keys '^Ledgerwick$' alt+d
     # The open menu, a window of its own with the program's title, has the keyboard.
     for _ in $(seq 100); do
@@ -146,11 +150,11 @@ quit() {
     done
     xdotool key b
     for _ in $(seq 300); do
-        kill -0 "$1" 2> /dev/null || break
+        kill -0 "$program" 2> /dev/null || break
         sleep 0.1
     done
-    kill -0 "$1" 2> /dev/null && fail "ledgerwick.exe does not end"
-    wait "$1" || fail "ledgerwick.exe ended with status $?"
+    kill -0 "$program" 2> /dev/null && fail "ledgerwick.exe does not end"
+    wait "$launcher" || fail "ledgerwick.exe ended with status $?"
 }
 
 # Checks a file's bytes against the expected text, in which every line ends in CR LF.
