@@ -27,6 +27,16 @@ LogFigures readFigures(const FileSystem& fs, std::string_view path) {
 
 }  // namespace
 
+std::optional<std::string> fileKey(const FileSystem& fs, std::string_view path) {
+    const std::optional<FileStamp> stamp = fs.fileStamp(path);
+    if (stamp && (stamp->device != 0 || stamp->node != 0)) {
+        // No path holds a NUL, so this cannot be mistaken for an entry key.
+        return std::string(1, '\0') + std::to_string(stamp->device) + ':' +
+               std::to_string(stamp->node);
+    }
+    return stamp ? fs.entryKey(path) : std::nullopt;
+}
+
 LogOwners::LogOwners(const FileSystem& fs, std::string_view aoDir,
                      const std::vector<TCharacter>& characters, std::int32_t charCount)
     : fs_(fs), aoDir_(aoDir) {
@@ -36,7 +46,7 @@ LogOwners::LogOwners(const FileSystem& fs, std::string_view aoDir,
         if (!aoDir.empty() && shopLogExists(fs, path)) {
             log = fs.resolve(path);
         }
-        if (const auto key = log ? fs.entryKey(*log) : std::nullopt) {
+        if (const auto key = log ? fileKey(fs, *log) : std::nullopt) {
             owners_.emplace(*key, static_cast<std::size_t>(i));  // the first holds it
         }
         logs_.push_back(std::move(log));
@@ -44,7 +54,7 @@ LogOwners::LogOwners(const FileSystem& fs, std::string_view aoDir,
 }
 
 std::optional<std::size_t> LogOwners::ownerOf(std::string_view foundPath) const {
-    const std::optional<std::string> key = fs_.entryKey(foundPath);
+    const std::optional<std::string> key = fileKey(fs_, foundPath);
     if (!key) {
         return std::nullopt;
     }

@@ -12,10 +12,15 @@
 
 namespace lw {
 
+// A text that two paths share exactly when they lead to the same file: the file's identity
+// (device and inode; on Windows volume serial and file index), or, where the file system cannot
+// tell it, the entry key (FileSystem::entryKey). So letter case, links and other spellings of
+// the path do not matter. nullopt when there is no file at the path.
+std::optional<std::string> fileKey(const FileSystem& fs, std::string_view path);
+
 // Which roster character a shop log found below the game's Prefs folder belongs to: the one
 // whose click shows that file (its log path leads to it and passes the shop log existence
-// test). Paths are compared by the file-system layer's entry key, so letter case does not
-// matter.
+// test), whichever path the search reached it by (fileKey).
 class LogOwners {
   public:
     LogOwners(const FileSystem& fs, std::string_view aoDir,

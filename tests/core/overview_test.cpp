@@ -1,11 +1,14 @@
 #include "core/overview.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "core/earnings.h"
+#include "core/find_files.h"
+#include "core/log_export.h"
 #include "core/path.h"
 #include "core/shop_log.h"
 #include "support/csv_reader.h"
@@ -102,6 +105,37 @@ TEST_F(OverviewTest, ExportsItsTableAsCsv) {
     EXPECT_EQ((*rows)[3], (Row{"H\xC3\xA4ndler; \"A\"", "acc2", "1", "5000", "500", "4500"}));
     EXPECT_EQ((*rows)[6], (Row{"Gesamt", "", "7", "5136", "514", "4622"}));
 }
+
+#ifndef _WIN32
+// A log that the search reaches through a link first (the account folder linked as "AAA", which
+// lists before "acc1") is its character's all the same, matched by the file's identity: counted
+// once, in the character's row, and the export of "Alle" names the character as its source.
+TEST_F(OverviewTest, ALogReachedThroughALinkIsItsCharacters_OnPosix) {
+    std::filesystem::create_directory_symlink(dir.path() / "Prefs" / "acc1",
+                                              dir.path() / "Prefs" / "AAA");
+    const FileSystem& fs = platformFileSystem();
+    const Overview overview = buildOverview(fs, aoDir(), roster, 3);
+    std::int64_t rows = 0;
+    for (const OverviewRow& row : overview.rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.name.find("AAA"), std::string::npos);
+        rows += row.total;
+    }
+    EXPECT_EQ(overview.rows[0].total, 120);
+    EXPECT_EQ(rows, overview.total);
+    EXPECT_EQ(overview.total, 5136);
+
+    std::vector<std::string> found;
+    FindFiles(shopLogSearchPath(aoDir()), found, fs);
+    ASSERT_NE(found.front().find("AAA"), std::string::npos);  // the search went through the link
+    std::vector<std::size_t> firstLines;
+    loadShopLogs(fs, found, {}, nullptr, &firstLines);
+    const std::vector<LineSource> sources =
+        lineSourcesOf(LogOwners(fs, aoDir(), roster, 3), found, firstLines, roster);
+    EXPECT_EQ(sources.front().character, "Seller");
+    EXPECT_EQ(sources.front().account, "acc1");
+}
+#endif
 
 }  // namespace
 }  // namespace lw
