@@ -136,4 +136,16 @@ std::vector<LineRange> FollowedLogs::added() const {
     return ranges;
 }
 
+std::vector<LogFigures> FollowedLogs::figures(const LogLines& lines) const {
+    std::vector<LogFigures> figures;
+    figures.reserve(logs_.size());
+    std::size_t start = 0;
+    for (const Log& log : logs_) {
+        figures.push_back({log.tail.path(), static_cast<std::int64_t>(log.lines),
+                           lines.credits({start, log.lines})});
+        start += log.lines;
+    }
+    return figures;
+}
+
 }  // namespace lw

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,14 @@
 #include "core/log_tail.h"
 
 namespace lw {
+
+// What the lines in view hold of one shop log: its path, how many lines and the sum of their
+// credits.
+struct LogFigures {
+    std::string path;
+    std::int64_t lines = 0;
+    CreditSum credits;
+};
 
 // The shop logs whose lines are in view, in view order, each with what was read of it and the
 // number of its lines: what the game appends to a log goes in right after that log's lines, and
@@ -62,6 +71,9 @@ class FollowedLogs {
 
     // The lines added since the logs were first read, in view order.
     std::vector<LineRange> added() const;
+
+    // What `lines`, which hold the logs' lines in this order, hold of each log, in view order.
+    std::vector<LogFigures> figures(const LogLines& lines) const;
 
   private:
     struct Log {

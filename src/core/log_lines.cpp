@@ -80,6 +80,24 @@ std::size_t LogLines::heldBytes() const noexcept {
     return bytes + blocks_.capacity() * sizeof(Block);
 }
 
+CreditSum LogLines::credits(LineRange range) const {
+    CreditSum sum;
+    const std::size_t end = range.first + range.count;
+    for (std::size_t line = range.first; line < end;) {
+        const std::size_t b = bufferOf(line);
+        const std::size_t bufferEnd = buffers_[b].firstLine + lineCountOf(b);
+        if (line == buffers_[b].firstLine && bufferEnd <= end) {
+            sum.add(buffers_[b].credits);
+            line = bufferEnd;
+            continue;
+        }
+        for (; line < std::min(end, bufferEnd); ++line) {
+            sum.add((*this)[line]);
+        }
+    }
+    return sum;
+}
+
 void LogLines::noteLine(std::size_t line, std::size_t offset) {
     const Buffer& buffer = buffers_.back();
     if (line == buffer.firstLine || line - marks_.back().line >= kMarkLines ||

@@ -64,6 +64,10 @@ class LogLines {
     // The sum of the credit values of all lines, kept as they were added.
     const CreditSum& credits() const noexcept { return credits_; }
 
+    // The sum of the credit values of the lines in `range`, in their order. Costs no reading
+    // where the range holds whole files' lines (each file keeps its sum).
+    CreditSum credits(LineRange range) const;
+
     // Calls fn(text, utf8) for the text from `from` up to `to` (from before to, each within its
     // line), the lines joined by "\n", in one or more stretches in order, each of one encoding.
     // The caller joins consecutive stretches with "\n".
