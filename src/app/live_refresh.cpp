@@ -62,11 +62,9 @@ void LiveRefresh::follow(bool lookNow) {
         return;
     }
     watcher_->watch(followed_.paths(), foldersToWatch());
-    if (lookNow) {
+    if (lookNow || changedWhileLoading_) {
         // The logs were not watched while they were read: what the game wrote since shows now.
         lookSoon();
-    } else {
-        changedWhileLoading_ = false;
     }
 }
 
@@ -147,7 +145,9 @@ void LiveRefresh::readLogsAgain() {
             followed_.takeReadAgain(lines_, std::move(result.lines), std::move(result.followed))) {
             window_.readInPlace();
         }
-        lookSoon();
+        if (changedWhileLoading_) {
+            lookSoon();
+        }
     });
 }
 

@@ -59,7 +59,8 @@ class LiveRefresh : public QObject {
     void setFollowed(FollowedLogs followed, bool readAgain, bool isLog);
 
     // Watches the logs in view, when on, and with `lookNow` looks at them once now: the game
-    // may have written while they were read.
+    // may have written while they were read. Without it, it looks only when changes were
+    // reported while lines were being read.
     void follow(bool lookNow = true);
     // Watches nothing until the next follow().
     void stop();

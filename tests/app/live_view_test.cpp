@@ -3,6 +3,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 
 #include <QAction>
 #include <QLabel>
@@ -22,6 +24,7 @@
 #include "core/path.h"
 #include "core/text_encoding.h"
 #include "support/csv_reader.h"
+#include "support/file_system_bases.h"
 
 namespace lw::test {
 namespace {
@@ -208,15 +211,6 @@ TEST_F(LiveView, ALogChangedOtherwiseIsReadAgainWhole) {
          [](const std::filesystem::path& log) { std::filesystem::remove(log); },
          {"Der Char Seller hat nichts verkauft"},
          "0 Credits"},
-        {"rewritten in place at the same size",
-         [](const std::filesystem::path& log) {
-             std::fstream(log, std::ios::in | std::ios::out | std::ios::binary) << "sold 900";
-             // Another change time however quickly the test runs.
-             std::filesystem::last_write_time(
-                 log, std::filesystem::last_write_time(log) + std::chrono::seconds(2));
-         },
-         {"sold 900", "sold 20"},
-         "920 Credits"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -292,6 +286,7 @@ TEST_F(LiveView, AGameFolderNamedInWindows1252IsFollowed) {
         SCOPED_TRACE(entry);
         click(entry);
         ASSERT_EQ(viewLines().front(), "sold 100");
+        QTest::qWait(0);  // the look at the logs right after the click
         std::ofstream(character / "Playershoplog.html", std::ios::binary | std::ios::app)
             << "sold " << entry + 1 << "\n";
         Lines shown{"sold 100", "sold 1"};
@@ -437,6 +432,45 @@ TEST_F(LiveView, ARunTooLargeShowsNoAmountsAndTheBoxOncePerView) {
               QString::fromUtf8("* Seller: Eine Zahl ist zu groß für die Summe ('2147483648' is "
                                 "not a valid integer value); nicht in „Gesamt“ enthalten."));
     EXPECT_EQ(dialogs.errors.size(), 3u);
+}
+
+// A log rewritten in place at the same size, before the last bytes an append is checked by:
+// that log alone is read again, in the middle of "Alle", and the view shows its new lines.
+TEST_F(LiveView, ALogRewrittenAtTheSameSizeIsReadAgainAlone) {
+    // Counts the whole reads of each file.
+    struct Reads : ForwardingFileSystem {
+        mutable std::map<std::string, int, std::less<>> whole;
+        std::size_t readFileInto(std::string_view path, ReadBuffer& into) const override {
+            ++whole[std::filesystem::path(std::string(path)).parent_path().filename().string()];
+            return FileSystem::readFileInto(path, into);
+        }
+        FilePart readFileFrom(std::string_view path, std::uint64_t offset) const override {
+            return base().readFileFrom(path, offset);  // with the file's identity
+        }
+    } fs;
+    const std::string filler(70, '.');
+    addCharacter("acc", "Seller");
+    addCharacter("acc", "Zed");
+    addShopLog("acc", "Seller", "sold 100\n" + filler + "\nsold 20\n");
+    addShopLog("acc", "Zed", "zed 500\n");
+    writeLaterStart();
+    open(fs);
+    showActive();
+    click(2);
+    ASSERT_EQ(viewLines(), (Lines{"sold 100", filler, "sold 20", "zed 500"}));
+    QTest::qWait(0);  // the look at the logs right after the click
+    fs.whole.clear();
+    std::fstream(logOf("Seller"), std::ios::in | std::ios::out | std::ios::binary) << "sold 900";
+    // Another change time however quickly the test runs.
+    std::filesystem::last_write_time(
+        logOf("Seller"),
+        std::filesystem::last_write_time(logOf("Seller")) + std::chrono::seconds(2));
+    ASSERT_TRUE(showsSoon({"sold 900", filler, "sold 20", "zed 500"}));
+    EXPECT_EQ(income(), "1,420 Credits");
+    EXPECT_EQ(fs.whole, (std::map<std::string, int, std::less<>>{{"Seller", 1}}));
+    append("Seller", "sold 3\n");
+    ASSERT_TRUE(showsSoon({"sold 900", filler, "sold 20", "sold 3", "zed 500"}));
+    EXPECT_EQ(fs.whole, (std::map<std::string, int, std::less<>>{{"Seller", 1}}));
 }
 
 TEST_F(LiveView, ABurstOfWritesGivesOneOrAFewUpdates) {
