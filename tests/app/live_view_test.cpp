@@ -434,6 +434,52 @@ TEST_F(LiveView, ARunTooLargeShowsNoAmountsAndTheBoxOncePerView) {
     EXPECT_EQ(dialogs.errors.size(), 3u);
 }
 
+// Lines appended to one log while another log is replaced by a file that cannot be read for a
+// while (held by another program): they show at once, and once that file can be read, the view
+// shows what a click shows, whichever log the next change is in.
+TEST_F(LiveView, LinesOfOneLogStayWhileAnotherCannotBeReadAgain) {
+    // Reading a file whose path holds `locked` fails.
+    struct Locked : ForwardingFileSystem {
+        std::string locked;
+        void check(std::string_view path) const {
+            if (!locked.empty() && path.find(locked) != std::string_view::npos) {
+                throw cannotOpenFile(path, "The file is in use");
+            }
+        }
+        std::string readFile(std::string_view path) const override {
+            check(path);
+            return base().readFile(path);
+        }
+        FilePart readFileFrom(std::string_view path, std::uint64_t offset) const override {
+            check(path);
+            return base().readFileFrom(path, offset);  // with the file's identity
+        }
+    } fs;
+    addCharacter("acc", "Seller");
+    addCharacter("acc", "Zed");
+    addShopLog("acc", "Seller", "sold 100\n");
+    addShopLog("acc", "Zed", "zed 20\n");
+    writeLaterStart();
+    open(fs);
+    showActive();
+    click(2);
+    ASSERT_EQ(viewLines(), (Lines{"sold 100", "zed 20"}));
+    QTest::qWait(0);  // the look at the logs right after the click
+
+    fs.locked = "Zed";
+    std::ofstream(logOf("Zed").string() + ".new", std::ios::binary) << "zed 20\nzed 1\n";
+    std::filesystem::rename(logOf("Zed").string() + ".new", logOf("Zed"));
+    append("Seller", "sold 5\n");
+    ASSERT_TRUE(showsSoon({"sold 100", "sold 5", "zed 20"}));
+    EXPECT_EQ(income(), "125 Credits");
+
+    fs.locked.clear();
+    append("Seller", "sold 7\n");
+    ASSERT_TRUE(showsSoon({"sold 100", "sold 5", "sold 7", "zed 20", "zed 1"}));
+    EXPECT_EQ(income(), "133 Credits");
+    EXPECT_TRUE(dialogs.errors.empty());
+}
+
 // A log rewritten in place at the same size, before the last bytes an append is checked by:
 // that log alone is read again, in the middle of "Alle", and the view shows its new lines.
 TEST_F(LiveView, ALogRewrittenAtTheSameSizeIsReadAgainAlone) {
