@@ -30,7 +30,16 @@ void LiveRefresh::setOn(bool on) {
 
 void LiveRefresh::setFollowed(FollowedLogs followed, bool readAgain, bool isLog) {
     if (readAgain) {
-        followed.keepFirstRead(followed_);
+        // Logs back after a line took their place for a while (a game folder that went) keep
+        // what was read of them at first, as logs read again do.
+        followed.keepFirstRead(followed_.empty() ? gone_ : followed_);
+        if (!isLog && !followed_.empty()) {
+            gone_ = std::move(followed_);
+        } else if (isLog) {
+            gone_ = {};
+        }
+    } else {
+        gone_ = {};
     }
     followed_ = std::move(followed);
     logShown_ = isLog;

@@ -327,32 +327,47 @@ TEST_F(LiveView, AGameFolderThatGoesAwayIsNamedAndFollowedWhenItIsBack) {
             click(entry);
             ASSERT_EQ(viewLines(), (Lines{"sold 100", "sold 20"}));
             const fs::path folder = c.folder(dir.path() / "game");
-            if (c.removed) {
-                fs::remove_all(folder);
-            } else {
-                fs::rename(folder, dir.path() / "away");
-            }
+            const auto goAway = [&] {
+                if (c.removed) {
+                    fs::remove_all(folder);
+                } else {
+                    fs::rename(folder, dir.path() / "away");
+                }
+            };
+            const auto comeBack = [&] {
+                if (c.removed) {
+                    addCharacter("acc", "Idle");
+                    addCharacter("acc", "Seller");
+                    addShopLog("acc", "Seller", "sold 100\nsold 20\n");
+                } else {
+                    fs::rename(dir.path() / "away", folder);
+                }
+            };
+            goAway();
             ASSERT_TRUE(showsSoon({c.line}));
             EXPECT_EQ(amounts(), (Lines{"- Credits", "- Credits", "- Credits"}));
-            click(0);  // another entry says the same
-            EXPECT_EQ(viewLines(), (Lines{c.line}));
-            click(entry);
-            EXPECT_EQ(viewLines(), (Lines{c.line}));
             form->SpinOrgsteuer->setValue(20);
             EXPECT_EQ(amounts(), (Lines{"- Credits", "- Credits", "- Credits"}));
             form->SpinOrgsteuer->setValue(10);
-
-            if (c.removed) {
-                addCharacter("acc", "Idle");
-                addCharacter("acc", "Seller");
-                addShopLog("acc", "Seller", "sold 100\nsold 20\n");
-            } else {
-                fs::rename(dir.path() / "away", folder);
-            }
+            comeBack();
             ASSERT_TRUE(showsSoon({"sold 100", "sold 20"}));
             EXPECT_EQ(amounts(), (Lines{"120 Credits", "12 Credits", "108 Credits"}));
+            EXPECT_EQ(added(), (std::vector<bool>{false, false}));  // no new sales
             append("Seller", "sold 3\n");
             ASSERT_TRUE(showsSoon({"sold 100", "sold 20", "sold 3"}));
+            EXPECT_EQ(added(), (std::vector<bool>{false, false, true}));
+
+            // A click while the folder is away says the same, for any entry.
+            goAway();
+            ASSERT_TRUE(showsSoon({c.line}));
+            click(0);
+            EXPECT_EQ(viewLines(), (Lines{c.line}));
+            click(entry);
+            EXPECT_EQ(viewLines(), (Lines{c.line}));
+            EXPECT_EQ(amounts(), (Lines{"- Credits", "- Credits", "- Credits"}));
+            comeBack();
+            ASSERT_TRUE(showsSoon(c.removed ? Lines{"sold 100", "sold 20"}
+                                            : Lines{"sold 100", "sold 20", "sold 3"}));
             EXPECT_TRUE(dialogs.messages.empty());
             EXPECT_TRUE(dialogs.errors.empty());
         }
