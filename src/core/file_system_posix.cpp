@@ -534,18 +534,33 @@ class PosixFileSystem final : public FileSystem {
     }
 
     // The file a replace writes: the existing file of that name in any letter case, else a
-    // new one of the given name in the folder as it is spelled on disk.
+    // new one of the given name in the folder as it is spelled on disk. A symbolic link there
+    // is followed to the file it names (which need not exist yet), so that the link stays and
+    // its target takes the new content, as a write through the link would.
     std::optional<std::string> replaceTarget(std::string_view path) const {
-        if (auto existing = resolve(path)) {
-            return existing;
+        std::optional<std::string> target = resolve(path);
+        if (!target) {
+            const std::string folder = folderOf(path);
+            target = resolve(folder);
+            if (!target) {
+                return std::nullopt;
+            }
+            *target += std::string_view(path).substr(folder.size());
         }
-        const std::string folder = folderOf(path);
-        auto diskFolder = resolve(folder);
-        if (!diskFolder) {
-            return std::nullopt;
+        // As many links in a row as the system itself follows before it gives up (ELOOP).
+        constexpr int kMostLinks = 40;
+        for (int links = 0;; ++links) {
+            struct stat st {};
+            if (::lstat(target->c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+                return target;
+            }
+            std::error_code error;
+            const std::string named = std::filesystem::read_symlink(*target, error).string();
+            if (links == kMostLinks || error || named.empty()) {
+                return std::nullopt;  // a loop, or a link gone meanwhile
+            }
+            *target = named.starts_with(kSep) ? named : folderOf(*target) + named;
         }
-        *diskFolder += std::string_view(path).substr(folder.size());
-        return diskFolder;
     }
 
     static void syncFolder(const std::string& folder) {
