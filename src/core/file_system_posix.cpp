@@ -96,17 +96,26 @@ class OpenFd {
     int fd_;
 };
 
-// Whether a listed entry is a folder. d_type answers without a stat; a link is a folder when
-// it leads to one, as a junction is on Windows.
-bool isFolderEntry(int dirFd, const dirent& entry) noexcept {
-    if (entry.d_type == DT_DIR) {
-        return true;
-    }
-    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) {
-        return false;
-    }
+// The attributes of a listed entry. d_type answers without a stat; a link is a folder when it
+// leads to one, as a junction is on Windows.
+std::uint32_t entryAttributes(int dirFd, const dirent& entry) noexcept {
+    const std::uint32_t hidden = entry.d_name[0] == '.' ? kHidden : 0;
+    unsigned char type = entry.d_type;
     struct stat st {};
-    return ::fstatat(dirFd, entry.d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+    if (type == DT_UNKNOWN) {
+        if (::fstatat(dirFd, entry.d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            return hidden | kArchive;
+        }
+        type = S_ISLNK(st.st_mode) ? DT_LNK : S_ISDIR(st.st_mode) ? DT_DIR : DT_REG;
+    }
+    if (type == DT_DIR) {
+        return hidden | kDirectory;
+    }
+    if (type != DT_LNK) {
+        return hidden | kArchive;
+    }
+    const bool toFolder = ::fstatat(dirFd, entry.d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+    return hidden | kLink | (toFolder ? kDirectory : kArchive);
 }
 
 #ifdef __linux__
@@ -293,11 +302,7 @@ class PosixFileSystem final : public FileSystem {
             if (isDotOrDotDot(entry->d_name)) {
                 continue;
             }
-            std::uint32_t attributes = isFolderEntry(dir.fd(), *entry) ? kDirectory : kArchive;
-            if (entry->d_name[0] == '.') {
-                attributes |= kHidden;
-            }
-            entries.push_back({entry->d_name, attributes});
+            entries.push_back({entry->d_name, entryAttributes(dir.fd(), *entry)});
         }
         std::sort(entries.begin(), entries.end(),
                   [](const DirEntry& a, const DirEntry& b) { return listsBefore(a.name, b.name); });

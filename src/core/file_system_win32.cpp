@@ -95,6 +95,18 @@ std::wstring allEntriesPattern(std::wstring folder) {
     return folder + L"*.*";
 }
 
+// The attributes of a listed entry. Of the reparse points only symbolic links and junctions
+// are links; others (cloud files, deduplicated files) stand for the entry itself.
+std::uint32_t attributesOf(const WIN32_FIND_DATAW& data) {
+    std::uint32_t attributes = data.dwFileAttributes & kKnownAttributes;
+    if ((data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+        (data.dwReserved0 == IO_REPARSE_TAG_SYMLINK ||
+         data.dwReserved0 == IO_REPARSE_TAG_MOUNT_POINT)) {
+        attributes |= kLink;
+    }
+    return attributes;
+}
+
 // Orders names as NTFS lists them: by the system's upper-case table, code unit by code unit.
 bool ntfsLess(const std::wstring& a, const std::wstring& b) {
     return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
@@ -252,7 +264,7 @@ class Win32FileSystem final : public FileSystem {
         do {
             const std::wstring name = data.cFileName;
             if (name != L"." && name != L"..") {
-                found.emplace_back(name, data.dwFileAttributes & kKnownAttributes);
+                found.emplace_back(name, attributesOf(data));
             }
         } while (FindNextFileW(search.get(), &data));
 

@@ -130,9 +130,9 @@ TEST(PosixList, AttributesFollowWindowsRules_OnPosix) {
     EXPECT_EQ(attributesOf(".dotfile"), kArchive | kHidden);
     EXPECT_EQ(attributesOf("folder"), kDirectory);
     EXPECT_EQ(attributesOf(".dotfolder"), kDirectory | kHidden);
-    EXPECT_EQ(attributesOf("linkToFolder"), kDirectory);
-    EXPECT_EQ(attributesOf("linkToFile"), kArchive);
-    EXPECT_EQ(attributesOf("dangling"), kArchive);
+    EXPECT_EQ(attributesOf("linkToFolder"), kDirectory | kLink);
+    EXPECT_EQ(attributesOf("linkToFile"), kArchive | kLink);
+    EXPECT_EQ(attributesOf("dangling"), kArchive | kLink);
 }
 
 TEST(PosixResolve, TakesExactSpellingElseFirstCaseVariantInListingOrder_OnPosix) {
