@@ -396,10 +396,13 @@ void TForm1::btnCharnameClick() {
         return;  // the editor is only offered for a roster entry
     }
     const std::string name = keptBytes(edCharname->text());
-    TCharacter& character = Characters[static_cast<std::size_t>(SelIndex)];
-    character.Name = name;
-    // An empty name given in the rename editor gives the entry its folder name back.
-    setEntryText(SelIndex, renaming_ && name.empty() ? character.CharDir : name);
+    // An empty box names nothing: Enter from anywhere presses Ok, and an empty entry could not
+    // be told from the others. In the rename editor it gives the entry its folder name back.
+    if (!name.empty() || renaming_) {
+        TCharacter& character = Characters[static_cast<std::size_t>(SelIndex)];
+        character.Name = name;
+        setEntryText(SelIndex, name.empty() ? character.CharDir : name);
+    }
     hideNameEditor();
     if (std::exchange(renaming_, false)) {
         ListChars->setFocus();

@@ -20,6 +20,9 @@ enum Attribute : std::uint32_t {
     kSystem = 0x04,
     kDirectory = 0x10,
     kArchive = 0x20,
+    // A symbolic link or a junction (on Windows, a reparse point of either kind); a link to a
+    // folder carries kDirectory as well.
+    kLink = 0x400,
 };
 
 // One entry of a folder listing: its name as written on disk and its attributes.

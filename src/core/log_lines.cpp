@@ -159,7 +159,14 @@ class LogLines::FileFeed final : public ReadBuffer {
           firstMark_(lines.marks_.size()),
           utf8_(utf8) {}
 
+    // Thrown by room when the load is to stop: the reader ends there, within one piece.
+    struct Stopped {};
+
     std::span<char> room(std::size_t filled, std::size_t more) override {
+        if (stopped_ || stop_.stop_requested()) {
+            stopped_ = true;
+            throw Stopped{};
+        }
         if (taken_ == 0 && filled == 0) {
             // The first call tells the file's size: room for all of it comes at once, so the
             // text never has to move to a bigger block.
@@ -167,7 +174,7 @@ class LogLines::FileFeed final : public ReadBuffer {
             lines_.room(0, more);
         }
         take(filled - taken_);
-        // Bytes read after a NUL or a stop count for nothing and go over one another.
+        // Bytes read after a NUL count for nothing and go over one another.
         const std::size_t held = textHeld() + pending_;
         const std::size_t want = filled < expected_ ? std::min(kPiece, expected_ - filled) : kPiece;
         const std::span<char> free = lines_.room(held, want);
@@ -456,6 +463,9 @@ bool LogLines::addFile(bool utf8, std::stop_token stop, std::size_t* textSize,
     FileFeed feed(*this, utf8, std::move(stop), pieces);
     try {
         return feed.finish(read(feed), textSize);
+    } catch (const FileFeed::Stopped&) {
+        feed.drop();
+        return false;
     } catch (...) {
         feed.drop();
         throw;

@@ -80,10 +80,11 @@ class LogLines {
     // Splits a file's bytes into lines, cleans each and appends them in file order, summing
     // their credits, all in one pass (LogScanner); the lines keep whether the file's bytes (up
     // to a NUL) were valid UTF-8. A file costs no more memory than its cleaned text. It looks
-    // every few thousand lines whether `stop` is requested; then it drops the file's lines
-    // again and returns false. Throws std::bad_alloc, with the lines as they were, when memory
-    // runs out. `textSize`, when given, gets how many of the bytes were text: those before a
-    // NUL, or all of them.
+    // whether `stop` is requested every few thousand lines and before each piece of the bytes
+    // it takes (128 KiB), so it stops within a piece; then it drops the file's lines again and
+    // returns false, the rest of the file unread. Throws std::bad_alloc, with the lines as they
+    // were, when memory runs out. `textSize`, when given, gets how many of the bytes were text:
+    // those before a NUL, or all of them.
     bool appendFile(std::string_view fileBytes, std::stop_token stop = {},
                     std::size_t* textSize = nullptr);
 

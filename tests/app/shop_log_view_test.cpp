@@ -79,13 +79,14 @@ TEST_F(ShopLogView, CharacterWithoutLogGetsTheMessageLineAndZeroAmounts) {
     EXPECT_EQ(viewLines(), std::vector<std::string>{"Der Char Idle hat nichts verkauft"});
 }
 
-TEST_F(ShopLogView, EmptyEntryTextGivesTwoBlanksInTheMessage) {
+// Ok with an empty name box leaves the entry's text, so the message still names the folder.
+TEST_F(ShopLogView, EmptyNameBoxKeepsTheFolderNameInTheMessage) {
     openShop("");
     click(0);
     form->edCharname->clear();
     form->btnCharname->click();
     click(0);
-    EXPECT_EQ(viewLines(), std::vector<std::string>{"Der Char  hat nichts verkauft"});
+    EXPECT_EQ(viewLines(), std::vector<std::string>{"Der Char Idle hat nichts verkauft"});
 }
 
 TEST_F(ShopLogView, EmptyLogShowsNothingAndZero) {

@@ -13,6 +13,7 @@
 
 #include "core/error.h"
 #include "support/piece_file_system.h"
+#include "support/temp_dir.h"
 
 namespace lw {
 namespace {
@@ -613,6 +614,46 @@ TEST(LogLinesTest, StoppedFileLeavesTheLinesAsTheyWere) {
     EXPECT_EQ(linesOf(lines),
               (std::vector<std::string>{"kept 2", "file 3", "after 4", "appended 5"}));
     EXPECT_EQ(lines.credits().total(), 14);
+}
+
+// A stop asked for while a big file is read ends the read within one piece, whatever the
+// file's lines are like, rather than at the end of the file.
+TEST(LogLinesTest, AStopEndsTheReadOfAFileWithinOnePiece) {
+    constexpr std::size_t kBytes = std::size_t{8} << 20;
+    constexpr std::size_t kPiece = std::size_t{128} << 10;
+    struct Case {
+        const char* name;
+        std::string file;
+    };
+    std::string sales;
+    while (sales.size() < kBytes) {
+        sales += "sold 100 credits\r\n";
+    }
+    const Case cases[] = {
+        {"sale lines", sales},
+        {"one long line", std::string(kBytes, 'x')},
+        {"line breaks only", std::string(kBytes, '\n')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        dir.write("Playershoplog.html", c.file);
+        LogLines lines;
+        lines.append("kept 2");
+        std::stop_source stop;
+        std::size_t seen = 0;
+        std::size_t seenAfterStop = 0;
+        const auto read = [&](std::string_view piece) {
+            (stop.stop_requested() ? seenAfterStop : seen) += piece.size();
+            stop.request_stop();
+        };
+        EXPECT_FALSE(lines.appendFile(platformFileSystem(), dir.str() + "Playershoplog.html",
+                                      stop.get_token(), nullptr, read));
+        EXPECT_GT(seen, 0u);
+        EXPECT_LE(seenAfterStop, kPiece);
+        EXPECT_EQ(linesOf(lines), std::vector<std::string>{"kept 2"});
+        EXPECT_EQ(lines.credits().total(), 2);
+    }
 }
 
 }  // namespace
