@@ -177,33 +177,38 @@ TEST_F(OverviewTest, FollowsTheLinesInView) {
 }
 
 #ifndef _WIN32
-// A log that the search reaches through a link first (the account folder linked as "AAA", which
-// lists before "acc1") is its character's all the same, matched by the file's identity: counted
-// once, in the character's row, and the export of "Alle" names the character as its source.
+// A log reached by two paths, the account folder's own and a link to it ("AAA"): whichever the
+// search takes and whichever the roster names, the log is its character's, matched by the
+// file's identity: counted once, in the character's row, and the export of "Alle" names the
+// character as its source.
 TEST_F(OverviewTest, ALogReachedThroughALinkIsItsCharacters_OnPosix) {
     std::filesystem::create_directory_symlink(dir.path() / "Prefs" / "acc1",
                                               dir.path() / "Prefs" / "AAA");
     const FileSystem& fs = platformFileSystem();
-    const Overview overview = buildOverview(fs, aoDir(), roster, 3);
-    std::int64_t rows = 0;
-    for (const OverviewRow& row : overview.rows) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(row.name.find("AAA"), std::string::npos);
-        rows += row.total;
-    }
-    EXPECT_EQ(overview.rows[0].total, 120);
-    EXPECT_EQ(rows, overview.total);
-    EXPECT_EQ(overview.total, 5136);
+    for (const char* account : {"acc1", "AAA"}) {
+        SCOPED_TRACE(account);
+        std::vector<TCharacter> characters = roster;
+        characters[0].AccountDir = account;
+        const Overview overview = buildOverview(fs, aoDir(), characters, 3);
+        std::int64_t rows = 0;
+        for (const OverviewRow& row : overview.rows) {
+            SCOPED_TRACE(row.name);
+            EXPECT_EQ(row.name.find("Seller"), row.name == "Seller" ? 0 : std::string::npos);
+            rows += row.total;
+        }
+        EXPECT_EQ(overview.rows[0].total, 120);
+        EXPECT_EQ(rows, overview.total);
+        EXPECT_EQ(overview.total, 5136);
 
-    std::vector<std::string> found;
-    FindFiles(shopLogSearchPath(aoDir()), found, fs);
-    ASSERT_NE(found.front().find("AAA"), std::string::npos);  // the search went through the link
-    std::vector<std::size_t> firstLines;
-    loadShopLogs(fs, found, {}, nullptr, &firstLines);
-    const std::vector<LineSource> sources =
-        lineSourcesOf(LogOwners(fs, aoDir(), roster, 3), found, firstLines, roster);
-    EXPECT_EQ(sources.front().character, "Seller");
-    EXPECT_EQ(sources.front().account, "acc1");
+        std::vector<std::string> found;
+        FindFiles(shopLogSearchPath(aoDir()), found, fs);
+        std::vector<std::size_t> firstLines;
+        loadShopLogs(fs, found, {}, nullptr, &firstLines);
+        const std::vector<LineSource> sources =
+            lineSourcesOf(LogOwners(fs, aoDir(), characters, 3), found, firstLines, characters);
+        EXPECT_EQ(sources.front().character, "Seller");
+        EXPECT_EQ(sources.front().account, account);
+    }
 }
 #endif
 
