@@ -87,7 +87,7 @@ class LiveRefresh : public QObject {
     Window window_;
     LogWatcher* watcher_;
     FollowedLogs followed_;
-    FollowedLogs gone_;  // the logs followed before a line took their place in this view
+    FollowedLogs gone_;      // the logs followed before a line took their place in this view
     bool logShown_ = false;  // the view shows logs, not a line in their place
     bool on_ = true;
     bool following_ = false;

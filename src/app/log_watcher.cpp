@@ -56,8 +56,11 @@ void LogWatcher::rewatch() {
     }
     for (const std::string& folder : folders_) {
         std::optional<std::string> disk;
-        for (std::string at = folder; !at.empty() && !disk; at = parentFolder(at)) {
+        for (std::string at = folder; !disk; at = parentFolder(at)) {
             disk = fs_.resolve(at);
+            if (isTopFolder(parentFolder(at))) {
+                break;  // "C:" would be the drive's current folder, "" nothing
+            }
         }
         if (disk) {
             wanted[*disk];

@@ -37,6 +37,10 @@ std::string pickedFileDirectory(std::string_view pickedFile, char sep) {
     return dir;
 }
 
+bool isTopFolder(std::string_view folder) {
+    return folder.empty() || (folder.size() == 2 && folder[1] == ':');
+}
+
 std::string parentFolder(std::string_view path) {
     const std::size_t sep = path.rfind(kSep);
     return std::string(path.substr(0, sep == std::string_view::npos ? 0 : sep));

@@ -27,6 +27,10 @@ std::u16string widePath(std::string_view path);
 // it; empty when it has none.
 std::string parentFolder(std::string_view path);
 
+// Whether a folder, as parentFolder gives folders, is the top of a drive or of the file
+// system, which has no folder above it: empty (the root, on POSIX) or a drive ("C:").
+bool isTopFolder(std::string_view folder);
+
 // The game directory for a picked file: the path up to its last separator `sep`, without it,
 // then one `sep` appended. Only where that separator follows a drive's colon directly does it
 // stay: "C:\Games\AO\Anarchy.exe" gives "C:\Games\AO\", "D:\Anarchy.exe" gives "D:\\"

@@ -21,10 +21,10 @@ std::string nothingSoldLine(std::string_view entryText) {
 
 std::optional<std::string> gameFolderMissing(const FileSystem& fs, std::string_view aoDir) {
     const std::vector<std::string> chain = gameFolderChain(aoDir);
-    if (aoDir.empty() || fs.isDirectory(chain[2])) {
+    if (aoDir.empty() || fs.isDirectory(chain.back())) {
         return std::nullopt;
     }
-    if (!fs.isDirectory(chain[1])) {
+    if (!fs.isDirectory(chain[chain.size() - 2])) {
         return "Das Anarchy Online Verzeichnis " + std::string(aoDir) + " wurde nicht gefunden";
     }
     return "Im Anarchy Online Verzeichnis " + std::string(aoDir) +
@@ -70,6 +70,9 @@ LogLines loadShopLogs(const FileSystem& fs, const std::vector<std::string>& path
 std::vector<std::string> gameFolderChain(std::string_view aoDir) {
     const std::string prefs = parentFolder(shopLogSearchPath(aoDir));
     const std::string game = parentFolder(prefs);
+    if (isTopFolder(game)) {
+        return {game + kSep, prefs};  // a game folder at the top of a drive
+    }
     return {parentFolder(game), game, prefs};
 }
 

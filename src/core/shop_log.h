@@ -41,7 +41,8 @@ LogLines loadShopLogs(const FileSystem& fs, const std::vector<std::string>& path
                       std::vector<std::size_t>* firstLines = nullptr);
 
 // The folders where the game folder or its Prefs folder can go or come back: the folder that
-// holds the game folder, the game folder and Prefs, in the game directory's spelling.
+// holds the game folder (none for one at the top of a drive), the game folder and Prefs, last,
+// in the game directory's spelling.
 std::vector<std::string> gameFolderChain(std::string_view aoDir);
 
 // The folders where a new shop log is looked for while all logs are shown: the game's Prefs

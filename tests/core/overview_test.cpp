@@ -142,6 +142,13 @@ TEST_F(OverviewTest, AGameFolderThatIsNotThereIsNamed) {
     EXPECT_EQ(gameFolderMissing(fs, empty),
               "Im Anarchy Online Verzeichnis " + empty + " wurde der Ordner Prefs nicht gefunden");
 
+    // Where it can go or come back: the folder that holds it (none at the top), it, Prefs.
+    const std::string sep(1, kSep);
+    EXPECT_EQ(gameFolderChain(gone),
+              (std::vector<std::string>{dir.str().substr(0, dir.str().size() - 1),
+                                        dir.str() + "gone", gone + "Prefs"}));
+    EXPECT_EQ(gameFolderChain(sep), (std::vector<std::string>{sep, sep + "Prefs"}));
+
     // The overview knows no amount then: no row is "nothing sold".
     const Overview overview = buildOverview(fs, gone, roster, 3);
     EXPECT_EQ(overview.missingFolder, gameFolderMissing(fs, gone));

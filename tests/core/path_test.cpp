@@ -35,6 +35,14 @@ TEST(WidePath, ReadsUtf8ElseWindows1252) {
     }
 }
 
+TEST(IsTopFolder, TheRootAndDrivesHaveNoFolderAbove) {
+    EXPECT_TRUE(isTopFolder(""));
+    EXPECT_TRUE(isTopFolder("C:"));
+    EXPECT_FALSE(isTopFolder("C:\\Games"));
+    EXPECT_FALSE(isTopFolder("/home"));
+    EXPECT_FALSE(isTopFolder("Prefs"));
+}
+
 TEST(PickedFileDirectory, FolderOfThePickWithOneSeparatorAppended) {
     struct Case {
         const char* name;
