@@ -134,15 +134,21 @@ void SalesStore::open(UtcSeconds now, const TimeZone& zone) {
     // A file set aside is followed by one more try, on a new file.
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
-            openFile();
-            const SchemaState schema = prepareSchema(*db_);
-            if (schema == SchemaState::kReady) {
+            db_ = std::make_unique<SqliteDb>(path_, true);
+            // Held locked while open: a second copy of the program finds the store busy, and
+            // the WAL index lives in this process's memory, so no "-shm" file is made.
+            db_->exec("PRAGMA locking_mode = EXCLUSIVE");
+            // Read before anything is written: a file that is not the store stays as it was.
+            const SchemaState schema = schemaState(*db_);
+            if (schema == SchemaState::kNewer || schema == SchemaState::kNotOurs) {
+                setFileAside(schema == SchemaState::kNewer ? SetAsideReason::kNewer
+                                                           : SetAsideReason::kNotOurs,
+                             {}, now, zone);
+            } else {
+                prepareFile(schema);
                 loadLogs();
                 return;
             }
-            setFileAside(schema == SchemaState::kNewer ? SetAsideReason::kNewer
-                                                       : SetAsideReason::kNotOurs,
-                         {}, now, zone);
         } catch (const SqliteError& e) {
             if (!isDamage(e)) {
                 db_.reset();
@@ -159,21 +165,19 @@ void SalesStore::open(UtcSeconds now, const TimeZone& zone) {
     }
 }
 
-void SalesStore::openFile() {
-    db_.reset();
-    db_ = std::make_unique<SqliteDb>(path_, true);
-    // Held locked while open: a second copy of the program finds the store busy, and the WAL
-    // index lives in this process's memory, so no "-shm" file is made.
-    db_->exec("PRAGMA locking_mode = EXCLUSIVE");
-    // Large pages: the runs of sales are large, and SQLite's work per page is what a big
-    // take-in costs. Counts for a new file only.
-    db_->exec("PRAGMA page_size = 65536");
+void SalesStore::prepareFile(SchemaState schema) {
+    if (schema == SchemaState::kEmpty) {
+        // Large pages: the runs of sales are large, and SQLite's work per page is what a big
+        // take-in costs. Counts for a new file only.
+        db_->exec("PRAGMA page_size = 65536");
+    }
     db_->exec("PRAGMA journal_mode = WAL");
     // In WAL mode a commit is whole after a crash of the program; a power cut may lose the last
     // commits, which the next start takes in again from the logs.
     db_->exec("PRAGMA synchronous = NORMAL");
     db_->exec("PRAGMA wal_autocheckpoint = 256");
     db_->exec("PRAGMA journal_size_limit = 16777216");
+    prepareSchema(*db_, schema);
 }
 
 void SalesStore::setFileAside(SetAsideReason reason, const std::string& detail, UtcSeconds now,

@@ -13,11 +13,10 @@
 
 #include "core/file_system.h"
 #include "core/period_totals.h"
+#include "core/sales_store_schema.h"
 #include "core/time_zone.h"
 
 namespace lw {
-
-class SqliteDb;
 
 // The name of the sales history's file, in the folder of the settings file.
 inline constexpr std::string_view kSalesStoreFileName = "LedgerwickVerlauf.db";
@@ -173,7 +172,7 @@ class SalesStore {
     struct NewSales;
 
     void open(UtcSeconds now, const TimeZone& zone);
-    void openFile();
+    void prepareFile(SchemaState schema);
     void setFileAside(SetAsideReason reason, const std::string& detail, UtcSeconds now,
                       const TimeZone& zone);
     void loadLogs();

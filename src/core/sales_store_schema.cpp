@@ -44,28 +44,31 @@ CREATE TABLE totals (
 
 }  // namespace
 
-SchemaState prepareSchema(SqliteDb& db) {
-    SqliteTransaction transaction(db);
+SchemaState schemaState(SqliteDb& db) {
     const std::int64_t application = db.integer("PRAGMA application_id").value_or(0);
     const std::int64_t version = db.integer("PRAGMA user_version").value_or(0);
     const std::int64_t objects = db.integer("SELECT count(*) FROM sqlite_schema").value_or(0);
     if (application == 0 && version == 0 && objects == 0) {
-        db.exec(kCreate);
-        db.exec("PRAGMA application_id = " + std::to_string(kStoreApplicationId));
-        db.exec("PRAGMA user_version = " + std::to_string(kStoreVersion));
-        transaction.commit();
-        return SchemaState::kReady;
+        return SchemaState::kEmpty;
     }
     if (application != kStoreApplicationId || version < 1) {
         return SchemaState::kNotOurs;
     }
-    if (version > kStoreVersion) {
-        return SchemaState::kNewer;
+    return version > kStoreVersion   ? SchemaState::kNewer
+           : version < kStoreVersion ? SchemaState::kOlder
+                                     : SchemaState::kCurrent;
+}
+
+void prepareSchema(SqliteDb& db, SchemaState state) {
+    SqliteTransaction transaction(db);
+    if (state == SchemaState::kEmpty) {
+        db.exec(kCreate);
+        db.exec("PRAGMA application_id = " + std::to_string(kStoreApplicationId));
+        db.exec("PRAGMA user_version = " + std::to_string(kStoreVersion));
     }
-    // Version 1 is the first; the steps from older versions go here, each raising user_version
-    // by one inside this transaction.
+    // Version 1 is the first. The step from each older version goes here, raising user_version
+    // by one, for kOlder.
     transaction.commit();
-    return SchemaState::kReady;
 }
 
 }  // namespace lw

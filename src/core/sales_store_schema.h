@@ -33,14 +33,19 @@ inline constexpr std::int64_t kStoreVersion = 1;
 inline constexpr std::int64_t kStoreApplicationId = 0x4C775672;  // "LwVr"
 
 enum class SchemaState {
-    kReady,    // the file holds the current schema, made now or migrated
-    kNewer,    // written by a newer program: left as it is
-    kNotOurs,  // an SQLite file of another program: left as it is
+    kEmpty,    // a new file
+    kOlder,    // the program's own, of an older version: migrated by prepareSchema
+    kCurrent,  // the program's own, of this version
+    kNewer,    // written by a newer program: to be left as it is
+    kNotOurs,  // an SQLite file of another program: to be left as it is
 };
 
-// Makes the schema in an empty file, brings an older one up to date, or tells why the file
-// cannot serve; inside one transaction, which it opens itself. Throws SqliteError when the
-// file cannot be read or written.
-SchemaState prepareSchema(SqliteDb& db);
+// What the file holds, found by reading it only. Throws SqliteError when it cannot be read (not
+// an SQLite file, damaged, held by another process).
+SchemaState schemaState(SqliteDb& db);
+
+// Makes the schema in an empty file or brings an older one up to date, in one transaction of
+// its own. Throws SqliteError when the file cannot be written.
+void prepareSchema(SqliteDb& db, SchemaState state);
 
 }  // namespace lw
