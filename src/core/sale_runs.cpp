@@ -7,23 +7,25 @@
 
 namespace lw {
 
-ScannedSales scanSales(std::string& bytes, std::string_view before) {
+ScannedSales scanSales(char* data, std::size_t size, std::string_view before) {
     ScannedSales scanned;
+    const std::string_view bytes(data, size);
     const std::size_t nul = bytes.find('\0');
     std::size_t text = 0;
-    if (nul != std::string::npos) {
+    if (nul != std::string_view::npos) {
         scanned.ended = true;
         scanned.taken = bytes.size();
         text = nul;
     } else {
         const std::size_t lastBreak = bytes.find_last_of("\r\n");
-        scanned.taken = lastBreak == std::string::npos ? 0 : lastBreak + 1;
+        scanned.taken = lastBreak == std::string_view::npos ? 0 : lastBreak + 1;
         text = scanned.taken;
     }
     const std::size_t tail = std::min(scanned.taken, kSeamBytes);
-    scanned.seam = std::string(before) + bytes.substr(scanned.taken - tail, tail);
+    scanned.seam = std::string(before);
+    scanned.seam += bytes.substr(scanned.taken - tail, tail);
     scanned.seam.erase(0, scanned.seam.size() - std::min(scanned.seam.size(), kSeamBytes));
-    LogScanner scanner(bytes.data(), text);
+    LogScanner scanner(data, text);
     while (const auto line = scanner.next()) {
         if (line->digits.empty()) {
             continue;
@@ -36,18 +38,34 @@ ScannedSales scanSales(std::string& bytes, std::string_view before) {
     return scanned;
 }
 
-void PackedSales::add(const Sale& sale) {
-    if (count > 0) {
-        text += '\n';
+PackedSales::PackedSales(std::span<const Sale> sales) : count(sales.size()) {
+    credits.reserve(sales.size() * 2);
+    bool adjacent = true;
+    for (std::size_t i = 0; i < sales.size(); ++i) {
+        auto value = static_cast<std::uint32_t>(sales[i].credits);
+        while (value >= 0x80) {
+            credits += static_cast<char>((value & 0x7f) | 0x80);
+            value >>= 7;
+        }
+        credits += static_cast<char>(value);
+        adjacent = adjacent && (i == 0 || sales[i].text.data() == sales[i - 1].text.data() +
+                                                                      sales[i - 1].text.size() + 1);
     }
-    text += sale.text;
-    auto value = static_cast<std::uint32_t>(sale.credits);
-    while (value >= 0x80) {
-        credits += static_cast<char>((value & 0x7f) | 0x80);
-        value >>= 7;
+    if (sales.empty()) {
+        return;
     }
-    credits += static_cast<char>(value);
-    ++count;
+    if (adjacent) {
+        const char* first = sales.front().text.data();
+        text = std::string_view(first, static_cast<std::size_t>(sales.back().text.data() +
+                                                                sales.back().text.size() - first));
+        return;
+    }
+    for (const Sale& sale : sales) {
+        joined_ += sale.text;
+        joined_ += '\n';
+    }
+    joined_.pop_back();
+    text = joined_;
 }
 
 bool PackedSalesReader::next(Sale& sale) noexcept {

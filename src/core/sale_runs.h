@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,17 +33,25 @@ struct ScannedSales {
     std::string seam;          // the last kSeamBytes raw bytes up to `taken`, `before` included
 };
 
-// Scans `bytes` (changed in place) as described above; `before` are the raw bytes that came
-// before them in the file (at most kSeamBytes), for the seam.
-ScannedSales scanSales(std::string& bytes, std::string_view before = {});
+// Scans the `size` bytes at `bytes` (changed in place) as described above; `before` are the raw
+// bytes that came before them in the file (at most kSeamBytes), for the seam.
+ScannedSales scanSales(char* bytes, std::size_t size, std::string_view before = {});
 
 // The sales of one run as the store keeps them: their lines joined by "\n", and each one's
 // credits as an unsigned LEB128 number, one after the other.
 struct PackedSales {
-    std::string text;
+    std::string_view text;  // in `joined`, or where the lines lie when they follow each other
     std::string credits;
     std::size_t count = 0;
-    void add(const Sale& sale);
+
+    // Packs the sales. Lines that lie one after the other, joined by "\n" (as the scanner leaves
+    // the lines of a log of sales only), are not copied: `text` is where they lie.
+    explicit PackedSales(std::span<const Sale> sales);
+    PackedSales(const PackedSales&) = delete;
+    PackedSales& operator=(const PackedSales&) = delete;
+
+  private:
+    std::string joined_;
 };
 
 // Reads the sales of a packed run in order.

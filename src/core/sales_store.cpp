@@ -21,6 +21,8 @@ namespace {
 // The most sales one row of `runs` holds: a first take-in of a big log is a few rows, each read
 // back whole when the log's last lines are compared.
 constexpr std::size_t kRunSales = 4096;
+// The most memory a whole read leaves for the next one.
+constexpr std::size_t kKeptReadBytes = 16 << 20;
 
 std::string upperAscii(std::string_view text) {
     std::string upper(text);
@@ -175,7 +177,9 @@ void SalesStore::prepareFile(SchemaState schema) {
     // In WAL mode a commit is whole after a crash of the program; a power cut may lose the last
     // commits, which the next start takes in again from the logs.
     db_->exec("PRAGMA synchronous = NORMAL");
-    db_->exec("PRAGMA wal_autocheckpoint = 256");
+    // The WAL is copied into the file once it holds 64 MiB, and at the close: a first take-in
+    // of a million lines is written once while it runs, and copied at the close, not on the way.
+    db_->exec("PRAGMA wal_autocheckpoint = 1024");
     db_->exec("PRAGMA journal_size_limit = 16777216");
     prepareSchema(*db_, schema);
 }
@@ -266,98 +270,151 @@ std::optional<std::uint64_t> SalesStore::takenUpTo(const HistoryLog& log) const 
     return it == byPath_.end() ? std::nullopt : std::optional(logs_[it->second].taken);
 }
 
+// The logs' states as one transaction leaves them, taken over once it is committed.
+struct SalesStore::Batch {
+    std::vector<LogState> states;
+    std::unordered_map<std::string, std::size_t> byPath;  // upper-cased path to index in states
+
+    // The state of a log as the transaction has it so far, made from the store's own when the
+    // transaction has not touched the log yet; a log the store does not hold gets id 0.
+    LogState& state(SalesStore& store, const HistoryLog& log) {
+        const auto [it, added] = byPath.try_emplace(upperAscii(log.path), states.size());
+        if (added) {
+            const LogState* held = store.find(log.path);
+            states.push_back(held ? *held : LogState{0, log, {}, 0, {}, false, 0});
+        }
+        return states[it->second];
+    }
+};
+
 TakeInResult SalesStore::takeInLog(const HistoryLog& log, const FileSystem& fs,
                                    std::string_view filePath, bool live, UtcSeconds now) {
+    const LogFile file{log, std::string(filePath)};
+    return takeInLogs(std::span(&file, 1), fs, live, now);
+}
+
+TakeInResult SalesStore::takeInLogs(std::span<const LogFile> logs, const FileSystem& fs,
+                                    bool live, UtcSeconds now) {
     TakeInResult result;
-    if (!storing()) {
-        return result;
+    Batch batch;
+    std::size_t added = 0;
+    if (guarded([&] {
+            SqliteTransaction transaction(*db_);
+            for (const LogFile& file : logs) {
+                try {
+                    added += takeInOne(batch, file, fs, live, now);
+                } catch (const Error&) {
+                    result.unreadable.push_back(file.path);
+                }
+            }
+            transaction.commit();
+        })) {
+        keep(std::move(batch));
+        result.added = added;
     }
-    const std::optional<FileStamp> stamp = fs.fileStamp(filePath);
+    // Memory kept for the next whole read, within bounds.
+    if (readBuffer_.capacity() > kKeptReadBytes) {
+        std::string().swap(readBuffer_);
+    }
+    return result;
+}
+
+std::size_t SalesStore::takeInOne(Batch& batch, const LogFile& file, const FileSystem& fs,
+                                  bool live, UtcSeconds now) {
+    const std::optional<FileStamp> stamp = fs.fileStamp(file.path);
     if (!stamp) {
-        return result;  // no log there: what the store holds of it stays
+        return 0;  // no log there: what the store holds of it stays
     }
-    LogState* state = find(log.path);
-    if (state && *stamp == state->stamp) {
-        return result;
+    LogState& state = batch.state(*this, file.log);
+    const bool held = state.id != 0;
+    if (held && *stamp == state.stamp) {
+        return 0;
     }
     const SeenHow later = live ? SeenHow::kLive : SeenHow::kFoundLater;
-    if (state && sameFile(*stamp, state->stamp) && stamp->size >= state->taken) {
+    if (held && sameFile(*stamp, state.stamp) && stamp->size >= state.taken) {
         // The bytes before the end of the last take-in come along, to see that they are still
         // there: then only what follows them is new.
-        FilePart part = fs.readFileFrom(filePath, state->taken - state->seam.size());
-        if (sameFile(part.stamp, state->stamp) && part.bytes.starts_with(state->seam)) {
+        FilePart part = fs.readFileFrom(file.path, state.taken - state.seam.size());
+        if (sameFile(part.stamp, state.stamp) && part.bytes.starts_with(state.seam)) {
+            std::string& bytes = part.bytes;
             // Nothing after a NUL is text.
-            std::string bytes = state->ended ? std::string() : part.bytes.substr(state->seam.size());
-            const ScannedSales scanned = scanSales(bytes, state->seam);
-            if (guarded([&] {
-                    write({log, scanned.sales, later, live ? now : latestTime(part.stamp, now),
-                           scanned.utf8, part.stamp, state->taken + scanned.taken, scanned.seam,
-                           state->ended || scanned.ended},
-                          *state);
-                })) {
-                result.added = scanned.sales.size();
-            }
-            return result;
+            bytes.erase(0, state.ended ? bytes.size() : state.seam.size());
+            const ScannedSales scanned = scanSales(bytes.data(), bytes.size(), state.seam);
+            writeSales({file.log, scanned.sales, later, live ? now : latestTime(part.stamp, now),
+                        scanned.utf8, part.stamp, state.taken + scanned.taken, scanned.seam,
+                        state.ended || scanned.ended},
+                       state);
+            return scanned.sales.size();
         }
     }
-    FilePart whole = fs.readFileFrom(filePath, 0);
-    const ScannedSales scanned = scanSales(whole.bytes);
+    // Read into memory kept from the last whole read: fresh memory costs as much as the read.
+    // The buffer keeps its size, so that a next read of no more bytes writes no zeros first.
+    // The stamp taken before the read stands for it: a file that grew meanwhile shows as grown.
+    StringReadBuffer into(readBuffer_);
+    const std::size_t size = fs.readFileInto(file.path, into);
+    const ScannedSales scanned = scanSales(readBuffer_.data(), size);
     std::span<const Sale> added = scanned.sales;
-    SeenHow how = SeenHow::kFoundFirst;
-    if (state) {
+    if (held) {
         const std::vector<std::string> stored =
-            lastTexts(*state, std::min<std::size_t>(scanned.sales.size(), state->sales));
+            lastTexts(state, std::min<std::size_t>(scanned.sales.size(), state.sales));
         const std::vector<std::string_view> storedLines(stored.begin(), stored.end());
         std::vector<std::string_view> fileLines;
-        fileLines.reserve(std::min(scanned.sales.size(), stored.size()));
+        fileLines.reserve(stored.size());
         for (std::size_t i = 0; i < stored.size(); ++i) {
             fileLines.push_back(scanned.sales[i].text);
         }
         added = added.subspan(overlapLength(storedLines, fileLines));
-        how = later;
     }
-    LogState fresh;
-    fresh.log = log;
-    LogState& target = state ? *state : fresh;
-    if (guarded([&] {
-            write({log, added, how, live && state ? now : latestTime(whole.stamp, now),
-                   scanned.utf8, whole.stamp, scanned.taken, scanned.seam, scanned.ended},
-                  target);
-        })) {
-        if (!state) {
-            byPath_.emplace(upperAscii(log.path), logs_.size());
-            logs_.push_back(std::move(fresh));
-        }
-        result.added = added.size();
-    }
-    return result;
+    writeSales({file.log, added, held ? later : SeenHow::kFoundFirst,
+                live && held ? now : latestTime(*stamp, now), scanned.utf8, *stamp, scanned.taken,
+                scanned.seam, scanned.ended},
+               state);
+    return added.size();
 }
 
 TakeInResult SalesStore::takeInAppended(const HistoryLog& log, std::uint64_t from,
                                         std::string bytes, const FileStamp& stamp, bool live,
                                         UtcSeconds now) {
     TakeInResult result;
+    const LogState* held = find(log.path);
     if (!storing()) {
         return result;
     }
-    LogState* state = find(log.path);
-    if (!state || from != state->taken || !sameFile(stamp, state->stamp)) {
+    if (!held || from != held->taken || !sameFile(stamp, held->stamp)) {
         result.wholeNeeded = true;
         return result;
     }
-    if (state->ended) {
-        bytes.clear();  // nothing after a NUL is text
-    }
-    const ScannedSales scanned = scanSales(bytes, state->seam);
+    Batch batch;
+    std::size_t added = 0;
     if (guarded([&] {
-            write({log, scanned.sales, live ? SeenHow::kLive : SeenHow::kFoundLater,
-                   live ? now : latestTime(stamp, now), scanned.utf8, stamp,
-                   state->taken + scanned.taken, scanned.seam, state->ended || scanned.ended},
-                  *state);
+            SqliteTransaction transaction(*db_);
+            LogState& state = batch.state(*this, log);
+            if (state.ended) {
+                bytes.clear();  // nothing after a NUL is text
+            }
+            const ScannedSales scanned = scanSales(bytes.data(), bytes.size(), state.seam);
+            writeSales({log, scanned.sales, live ? SeenHow::kLive : SeenHow::kFoundLater,
+                        live ? now : latestTime(stamp, now), scanned.utf8, stamp,
+                        state.taken + scanned.taken, scanned.seam, state.ended || scanned.ended},
+                       state);
+            added = scanned.sales.size();
+            transaction.commit();
         })) {
-        result.added = scanned.sales.size();
+        keep(std::move(batch));
+        result.added = added;
     }
     return result;
+}
+
+void SalesStore::keep(Batch&& batch) {
+    for (LogState& state : batch.states) {
+        if (LogState* held = find(state.log.path)) {
+            *held = std::move(state);
+        } else if (state.id != 0) {
+            byPath_.emplace(upperAscii(state.log.path), logs_.size());
+            logs_.push_back(std::move(state));
+        }
+    }
 }
 
 std::vector<std::string> SalesStore::lastTexts(const LogState& state, std::size_t count) {
@@ -383,8 +440,7 @@ std::vector<std::string> SalesStore::lastTexts(const LogState& state, std::size_
     return texts;
 }
 
-void SalesStore::write(const NewSales& sales, LogState& state) {
-    SqliteTransaction transaction(*db_);
+void SalesStore::writeSales(const NewSales& sales, LogState& state) {
     std::int64_t id = state.id;
     if (id == 0) {
         SqliteStatement insert(*db_, "INSERT INTO logs (path, account, character) VALUES (?, ?, ?)");
@@ -404,9 +460,8 @@ void SalesStore::write(const NewSales& sales, LogState& state) {
                                "INSERT INTO runs (log, first, count, seen, how, utf8, text, "
                                "credits) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
         for (std::size_t at = 0; at < sales.sales.size(); at += kRunSales) {
-            PackedSales run;
-            for (const Sale& sale : sales.sales.subspan(at, std::min(kRunSales, sales.sales.size() - at))) {
-                run.add(sale);
+            const PackedSales run(sales.sales.subspan(at, std::min(kRunSales, sales.sales.size() - at)));
+            for (const Sale& sale : sales.sales.subspan(at, run.count)) {
                 credits += sale.credits;
             }
             insert.bind(1, id)
@@ -415,8 +470,8 @@ void SalesStore::write(const NewSales& sales, LogState& state) {
                 .bind(4, sales.seen)
                 .bind(5, static_cast<std::int64_t>(sales.how))
                 .bind(6, sales.utf8 ? 1 : 0)
-                .bindBlob(7, run.text)
-                .bindBlob(8, run.credits)
+                .bindBlobInPlace(7, run.text)
+                .bindBlobInPlace(8, run.credits)
                 .run();
             number += static_cast<std::int64_t>(run.count);
         }
@@ -447,8 +502,6 @@ void SalesStore::write(const NewSales& sales, LogState& state) {
         .bind(8, number)
         .bind(9, id)
         .run();
-    transaction.commit();
-    // Only what is on disk is kept in memory.
     state.id = id;
     state.log.account = sales.log.character.empty() ? "" : sales.log.account;
     state.log.character = sales.log.character;

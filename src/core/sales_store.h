@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -85,6 +86,13 @@ struct SetAsideStore {
 struct TakeInResult {
     std::size_t added = 0;     // sales added to the store
     bool wholeNeeded = false;  // the bytes do not follow what the store holds: take in the whole log
+    std::vector<std::string> unreadable;  // logs that could not be read: left as they were
+};
+
+// A shop log to take in: its name in the store and its file.
+struct LogFile {
+    HistoryLog log;
+    std::string path;
 };
 
 // The sales history: every sale of every shop log the program has seen, with the time it was
@@ -120,13 +128,17 @@ class SalesStore {
     // The file that opening the store (or a damage found later) set aside, if any.
     const std::optional<SetAsideStore>& setAside() const noexcept { return setAside_; }
 
-    // Takes in what is new in the shop log `log`, whose file is at `filePath`: nothing when it
-    // did not change since the last take-in; the lines after what was taken in when it was
-    // added to; else, for a log the store holds, the new lines by the overlap rule (log_overlap.h)
+    // Takes in what is new in the shop logs, in one transaction: for each, nothing when it did
+    // not change since its last take-in; the lines after what was taken in when it was added
+    // to; else, for a log the store holds, the new lines by the overlap rule (log_overlap.h)
     // and, for one it does not, all of its sales, found at first take-in. `live`: the program
-    // follows the log, so new sales are seen now; else they count as found, at the latest at the
-    // log's change time. A log that is not there adds nothing. Throws Error "Cannot open file
-    // ..." when the file cannot be read; the store stays as it was.
+    // follows the logs, so new sales are seen now; else they count as found, at the latest at
+    // the log's change time. A log that is not there adds nothing; one that cannot be read is
+    // left as it was and named in the result.
+    TakeInResult takeInLogs(std::span<const LogFile> logs, const FileSystem& fs, bool live,
+                            UtcSeconds now = utcNow());
+
+    // takeInLogs for one log.
     TakeInResult takeInLog(const HistoryLog& log, const FileSystem& fs, std::string_view filePath,
                            bool live, UtcSeconds now = utcNow());
 
@@ -170,6 +182,7 @@ class SalesStore {
         std::int64_t sales = 0;
     };
     struct NewSales;
+    struct Batch;
 
     void open(UtcSeconds now, const TimeZone& zone);
     void prepareFile(SchemaState schema);
@@ -183,7 +196,14 @@ class SalesStore {
     bool guarded(Work&& work);
     LogState* find(std::string_view logPath);
     std::vector<std::string> lastTexts(const LogState& state, std::size_t count);
-    void write(const NewSales& sales, LogState& state);
+    // Takes in one log within the batch's transaction; returns the sales added. Throws Error
+    // when the log cannot be read, SqliteError when the store fails.
+    std::size_t takeInOne(Batch& batch, const LogFile& file, const FileSystem& fs, bool live,
+                          UtcSeconds now);
+    // Writes the sales and the log's new state; `state` becomes that state.
+    void writeSales(const NewSales& sales, LogState& state);
+    // Takes over the states of a committed batch.
+    void keep(Batch&& batch);
 
     std::string folder_;
     std::string path_;
@@ -193,6 +213,7 @@ class SalesStore {
     std::optional<SetAsideStore> setAside_;
     std::vector<LogState> logs_;
     std::unordered_map<std::string, std::size_t> byPath_;  // upper-cased path to index in logs_
+    std::string readBuffer_;  // the bytes of the last whole read
 };
 
 }  // namespace lw

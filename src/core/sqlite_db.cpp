@@ -36,6 +36,13 @@ SqliteStatement& SqliteStatement::bindBlob(int index, std::string_view bytes) {
     return *this;
 }
 
+SqliteStatement& SqliteStatement::bindBlobInPlace(int index, std::string_view bytes) {
+    reset();
+    sqlite3_bind_blob64(statement_, index, bytes.empty() ? "" : bytes.data(), bytes.size(),
+                        SQLITE_STATIC);
+    return *this;
+}
+
 SqliteStatement& SqliteStatement::bindText(int index, std::string_view text) {
     reset();
     sqlite3_bind_text64(statement_, index, text.data(), text.size(), SQLITE_TRANSIENT,

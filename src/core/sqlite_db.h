@@ -39,6 +39,8 @@ class SqliteStatement {
     SqliteStatement& bindNull(int index);
     // The bytes are copied by SQLite; a BLOB (raw bytes) or a TEXT (UTF-8).
     SqliteStatement& bindBlob(int index, std::string_view bytes);
+    // A BLOB read where it lies, uncopied: the bytes must stay until the statement is stepped.
+    SqliteStatement& bindBlobInPlace(int index, std::string_view bytes);
     SqliteStatement& bindText(int index, std::string_view text);
 
     // The next row: true while there is one; false when the statement is done.

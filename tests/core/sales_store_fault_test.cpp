@@ -52,23 +52,22 @@ std::string saleLines(int count, int seed) {
     return bytes;
 }
 
-// A fingerprint of every sale of every log a store holds: its count and an FNV-1a hash of the
-// texts, credits, times and kinds, in order.
+// A fingerprint of every sale of every log a store holds: its count and a hash of the texts,
+// credits, times and kinds, in order.
 std::map<std::string, std::pair<std::size_t, std::uint64_t>> contents(SalesStore& store) {
     std::map<std::string, std::pair<std::size_t, std::uint64_t>> logs;
     for (const HistoryLog& log : store.logs()) {
         auto& [count, hash] = logs[log.path];
         hash = 14695981039346656037u;
-        const auto mix = [&hash](std::string_view bytes) {
-            for (const char c : bytes) {
-                hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
-            }
+        const auto mix = [&hash](std::uint64_t value) {
+            hash = (hash ^ value) * 1099511628211u;
         };
         store.forEachSale(log.path, [&](const StoredSale& s) {
             ++count;
-            mix(s.text);
-            mix(std::to_string(s.credits) + ' ' + std::to_string(s.seen) + ' ' +
-                std::to_string(static_cast<int>(s.how)) + '\n');
+            mix(std::hash<std::string_view>{}(s.text));
+            mix(static_cast<std::uint64_t>(s.credits));
+            mix(static_cast<std::uint64_t>(s.seen));
+            mix(static_cast<std::uint64_t>(s.how));
         });
     }
     return logs;
@@ -294,8 +293,16 @@ TEST_F(SalesStoreFaults, TakeInKilledAtAnyMomentLeavesWhatAFreshTakeInGives) {
         logs.push_back(writeLog("Acc" + std::to_string(i % 3), "Char" + std::to_string(i),
                                 saleLines(125'000, i)));
     }
-    const auto takeInAll = [&](const std::string& folder) {
+    // All logs in one take-in, as a start does, or one by one, as clicks do.
+    const auto takeInAll = [&](const std::string& folder, bool together) {
         SalesStore store(folder);
+        if (together) {
+            std::vector<LogFile> files;
+            for (const std::string& log : logs) {
+                files.push_back({*historyLog(aoDir, log), log});
+            }
+            store.takeInLogs(files, fs, false, now);
+        }
         for (const std::string& log : logs) {
             takeIn(store, log);
         }
@@ -303,8 +310,9 @@ TEST_F(SalesStoreFaults, TakeInKilledAtAnyMomentLeavesWhatAFreshTakeInGives) {
     };
     const std::string freshFolder = dir.mkdir("Fresh").string();
     const auto started = std::chrono::steady_clock::now();
-    ASSERT_TRUE(takeInAll(freshFolder));
+    ASSERT_TRUE(takeInAll(freshFolder, false));
     const auto takeInTime = std::chrono::steady_clock::now() - started;
+    RecordProperty("take_in_ms", static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(takeInTime).count()));
     SalesStore freshStore(freshFolder);
     const auto fresh = contents(freshStore);
     std::size_t freshSales = 0;
@@ -330,7 +338,7 @@ TEST_F(SalesStoreFaults, TakeInKilledAtAnyMomentLeavesWhatAFreshTakeInGives) {
             ::close(ready[0]);
             const char go = 1;
             const bool told = ::write(ready[1], &go, 1) == 1;
-            ::_exit(takeInAll(appFolder) && told ? 0 : 1);
+            ::_exit(takeInAll(appFolder, attempt % 2 == 0) && told ? 0 : 1);
         }
         ::close(ready[1]);
         char go = 0;
@@ -343,7 +351,7 @@ TEST_F(SalesStoreFaults, TakeInKilledAtAnyMomentLeavesWhatAFreshTakeInGives) {
         whole += WIFEXITED(status) ? 1 : 0;
 
         // The next start.
-        ASSERT_TRUE(takeInAll(appFolder));
+        ASSERT_TRUE(takeInAll(appFolder, true));
         SalesStore store(appFolder);
         EXPECT_FALSE(store.setAside());
         EXPECT_EQ(contents(store), fresh);
