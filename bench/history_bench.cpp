@@ -131,16 +131,15 @@ BENCHMARK(BM_HistoryAppendOneLine)
 
 // A store of 1,000,000 sales taken in live over two years, 16 at a time, one batch every 17
 // minutes or so, all but a few of one character "Big"; a second character "Small" holds the
-// few. Made once; returns the credits of the big character.
+// few. Made once (62,500 take-ins take a minute) and kept beside the game folder, with the
+// credits of the big character in a file beside it.
 constexpr std::int64_t kTotalsSales = 1'000'000;
 constexpr std::int64_t kBatch = 16;
 std::int64_t bigCredits = 0;
 
-stdfs::path totalsStore() {
-    const stdfs::path folder = scratch / "totals";
+stdfs::path makeTotalsStore(const stdfs::path& folder) {
     emptyFolder(folder);
-    const std::string aoDir = (scratch / "totals-game" / "").string();
-    stdfs::remove_all(aoDir);
+    const std::string aoDir = (folder / "game" / "").string();
     const auto logOf = [&](const char* character) {
         const stdfs::path log = stdfs::path(aoDir) / "Prefs" / "Acc" / character / "Playershoplog.html";
         stdfs::create_directories(log.parent_path());
@@ -149,7 +148,7 @@ stdfs::path totalsStore() {
     };
     const stdfs::path big = logOf("Big");
     const stdfs::path small = logOf("Small");
-    lw::SalesStore store(folder.string());
+    lw::SalesStore store((folder / "store").string());
     const lw::HistoryLog bigName = *lw::historyLog(aoDir, big.string());
     const lw::HistoryLog smallName = *lw::historyLog(aoDir, small.string());
     store.takeInLog(bigName, fileSystem(), big.string(), true);
@@ -175,7 +174,23 @@ stdfs::path totalsStore() {
             name, from, bytes, *fileSystem().fileStamp(log.string()), true, start + b * step);
         expect(static_cast<std::int64_t>(result.added), kBatch, "sales of a batch");
     }
-    return folder;
+    std::ofstream(folder / "totals.txt")
+        << "version=" << lw::kStoreVersion << "\nbig_credits=" << bigCredits << '\n';
+    return folder / "store";
+}
+
+stdfs::path totalsStore() {
+    const stdfs::path folder = scratch.parent_path() / "history-totals";
+    // Made anew by a program whose store has another version.
+    try {
+        const lw::bench::KeyValues made = lw::bench::readKeyValues(folder / "totals.txt");
+        if (made.number("version") == lw::kStoreVersion) {
+            bigCredits = made.number("big_credits");
+            return folder / "store";
+        }
+    } catch (const std::runtime_error&) {
+    }
+    return makeTotalsStore(folder);
 }
 
 void BM_HistoryDayTotals(benchmark::State& state, bool oneCharacter) {

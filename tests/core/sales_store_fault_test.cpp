@@ -43,36 +43,6 @@ std::string line(std::string_view text) {
     return "<div indent=wrapped>" + std::string(text) + "</div>\r\n";
 }
 
-std::string saleLines(int count, int seed) {
-    std::string bytes;
-    for (int i = 0; i < count; ++i) {
-        bytes += line("Sold item " + std::to_string(seed) + " for " + std::to_string(i % 2999 + 1) +
-                      " credits.");
-    }
-    return bytes;
-}
-
-// A fingerprint of every sale of every log a store holds: its count and a hash of the texts,
-// credits, times and kinds, in order.
-std::map<std::string, std::pair<std::size_t, std::uint64_t>> contents(SalesStore& store) {
-    std::map<std::string, std::pair<std::size_t, std::uint64_t>> logs;
-    for (const HistoryLog& log : store.logs()) {
-        auto& [count, hash] = logs[log.path];
-        hash = 14695981039346656037u;
-        const auto mix = [&hash](std::uint64_t value) {
-            hash = (hash ^ value) * 1099511628211u;
-        };
-        store.forEachSale(log.path, [&](const StoredSale& s) {
-            ++count;
-            mix(std::hash<std::string_view>{}(s.text));
-            mix(static_cast<std::uint64_t>(s.credits));
-            mix(static_cast<std::uint64_t>(s.seen));
-            mix(static_cast<std::uint64_t>(s.how));
-        });
-    }
-    return logs;
-}
-
 class SalesStoreFaults : public ::testing::Test {
   protected:
     test::TempDir dir;
@@ -86,8 +56,9 @@ class SalesStoreFaults : public ::testing::Test {
 
     std::string writeLog(std::string_view account, std::string_view character,
                          std::string_view bytes) const {
-        const std::string rel = "AO/Prefs/" + std::string(account) + "/" + std::string(character) +
-                                "/Playershoplog.html";
+        const std::string s(1, kSep);
+        const std::string rel = "AO" + s + "Prefs" + s + std::string(account) + s +
+                                std::string(character) + s + "Playershoplog.html";
         const std::string path = dir.write(rel, bytes).string();
         test::setLastWriteTime(path, static_cast<std::time_t>(utc(2024, 5, 1, 8, 0)));
         return path;
@@ -216,6 +187,36 @@ TEST_F(SalesStoreFaults, TheGameFoldersAreNeverWritten) {
 }
 
 #ifndef _WIN32
+std::string saleLines(int count, int seed) {
+    std::string bytes;
+    for (int i = 0; i < count; ++i) {
+        bytes += line("Sold item " + std::to_string(seed) + " for " + std::to_string(i % 2999 + 1) +
+                      " credits.");
+    }
+    return bytes;
+}
+
+// A fingerprint of every sale of every log a store holds: its count and a hash of the texts,
+// credits, times and kinds, in order.
+std::map<std::string, std::pair<std::size_t, std::uint64_t>> contents(SalesStore& store) {
+    std::map<std::string, std::pair<std::size_t, std::uint64_t>> logs;
+    for (const HistoryLog& log : store.logs()) {
+        auto& [count, hash] = logs[log.path];
+        hash = 14695981039346656037u;
+        const auto mix = [&hash](std::uint64_t value) {
+            hash = (hash ^ value) * 1099511628211u;
+        };
+        store.forEachSale(log.path, [&](const StoredSale& s) {
+            ++count;
+            mix(std::hash<std::string_view>{}(s.text));
+            mix(static_cast<std::uint64_t>(s.credits));
+            mix(static_cast<std::uint64_t>(s.seen));
+            mix(static_cast<std::uint64_t>(s.how));
+        });
+    }
+    return logs;
+}
+
 // A folder that takes no new file: the store does not store and says why; nothing throws.
 TEST_F(SalesStoreFaults, AFolderThatTakesNoWritesPausesTheStore) {
     const std::string log = writeLog("Acc", "Trader", line("Sold 5"));
