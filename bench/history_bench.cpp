@@ -141,7 +141,8 @@ stdfs::path makeTotalsStore(const stdfs::path& folder) {
     emptyFolder(folder);
     const std::string aoDir = (folder / "game" / "").string();
     const auto logOf = [&](const char* character) {
-        const stdfs::path log = stdfs::path(aoDir) / "Prefs" / "Acc" / character / "Playershoplog.html";
+        const stdfs::path log =
+            stdfs::path(aoDir) / "Prefs" / "Acc" / character / "Playershoplog.html";
         stdfs::create_directories(log.parent_path());
         std::ofstream(log, std::ios::binary).flush();
         return log;
@@ -196,7 +197,8 @@ stdfs::path totalsStore() {
 void BM_HistoryDayTotals(benchmark::State& state, bool oneCharacter) {
     static const stdfs::path folder = totalsStore();
     lw::SalesStore store(folder.string());
-    const auto who = oneCharacter ? std::optional(lw::HistoryCharacter{"Acc", "Big"}) : std::nullopt;
+    const auto who =
+        oneCharacter ? std::optional(lw::HistoryCharacter{"Acc", "Big"}) : std::nullopt;
     const lw::PeriodTotals check = store.periodTotals(lw::PeriodKind::kDay, who);
     std::int64_t credits = check.earlierCredits;
     std::int64_t sales = check.earlierSales;

@@ -26,11 +26,11 @@ inline constexpr std::size_t kSeamBytes = 64;
 // to be rewritten. A line whose first run of digits does not convert is no sale (its sum fails
 // in the view as well).
 struct ScannedSales {
-    std::vector<Sale> sales;   // views into the bytes scanned, cleaned where they lie
-    std::size_t taken = 0;     // the bytes of the whole lines (all of them once `ended`)
-    bool ended = false;        // a NUL ended the text: nothing after it counts
-    bool utf8 = true;          // whether the text of the whole lines is valid UTF-8
-    std::string seam;          // the last kSeamBytes raw bytes up to `taken`, `before` included
+    std::vector<Sale> sales;  // views into the bytes scanned, cleaned where they lie
+    std::size_t taken = 0;    // the bytes of the whole lines (all of them once `ended`)
+    bool ended = false;       // a NUL ended the text: nothing after it counts
+    bool utf8 = true;         // whether the text of the whole lines is valid UTF-8
+    std::string seam;         // the last kSeamBytes raw bytes up to `taken`, `before` included
 };
 
 // Scans the `size` bytes at `bytes` (changed in place) as described above; `before` are the raw

@@ -81,28 +81,20 @@ std::optional<HistoryLog> historyLog(std::string_view aoDir, std::string_view lo
     if (aoDir.empty() || !logPath.starts_with(aoDir)) {
         return std::nullopt;
     }
-    std::string_view rest = logPath.substr(aoDir.size());
-    if (rest.size() <= kPrefs.size() + 1 || !equalsIgnoreAsciiCase(rest.substr(0, 5), kPrefs) ||
+    const std::string_view rest = logPath.substr(aoDir.size());
+    if (rest.size() <= kPrefs.size() + 1 ||
+        !equalsIgnoreAsciiCase(rest.substr(0, kPrefs.size()), kPrefs) ||
         rest[kPrefs.size()] != kSep) {
         return std::nullopt;
     }
-    rest.remove_prefix(kPrefs.size() + 1);
     HistoryLog log;
-    std::vector<std::string_view> parts;
-    for (std::size_t at = rest.find(kSep);; at = rest.find(kSep)) {
-        parts.push_back(rest.substr(0, at));
-        if (at == std::string_view::npos) {
-            break;
-        }
-        rest.remove_prefix(at + 1);
-    }
-    for (const std::string_view part : parts) {
-        log.path += log.path.empty() ? "" : "\\";
-        log.path += part;
-    }
-    if (parts.size() == 3) {
-        log.account = parts[0];
-        log.character = parts[1];
+    log.path = rest.substr(kPrefs.size() + 1);
+    std::replace(log.path.begin(), log.path.end(), kSep, '\\');
+    if (std::count(log.path.begin(), log.path.end(), '\\') == 2) {
+        const std::size_t first = log.path.find('\\');
+        const std::size_t second = log.path.find('\\', first + 1);
+        log.account = log.path.substr(0, first);
+        log.character = log.path.substr(first + 1, second - first - 1);
     }
     return log;
 }
@@ -121,8 +113,7 @@ struct SalesStore::NewSales {
 };
 
 SalesStore::SalesStore(std::string folder, UtcSeconds now, const TimeZone& zone)
-    : folder_(std::move(folder)) {
-    path_ = folder_;
+    : path_(std::move(folder)) {
     if (!path_.empty() && !path_.ends_with(kSep)) {
         path_ += kSep;
     }
@@ -154,8 +145,8 @@ void SalesStore::open(UtcSeconds now, const TimeZone& zone) {
         } catch (const SqliteError& e) {
             if (!isDamage(e)) {
                 db_.reset();
-                trouble_ = isHeldElsewhere(e) ? StoreTrouble::kHeldElsewhere
-                                              : StoreTrouble::kCannotWrite;
+                trouble_ =
+                    isHeldElsewhere(e) ? StoreTrouble::kHeldElsewhere : StoreTrouble::kCannotWrite;
                 troubleDetail_ = e.what();
                 return;
             }
@@ -165,6 +156,10 @@ void SalesStore::open(UtcSeconds now, const TimeZone& zone) {
             return;
         }
     }
+    // The new file could not serve either.
+    db_.reset();
+    trouble_ = StoreTrouble::kCannotWrite;
+    troubleDetail_ = "cannot make a new store at " + path_;
 }
 
 void SalesStore::prepareFile(SchemaState schema) {
@@ -191,7 +186,8 @@ void SalesStore::setFileAside(SetAsideReason reason, const std::string& detail, 
     const FileSystem& fs = platformFileSystem();
     const std::string date = dateText(now, zone);
     for (int n = 1; n < 1000; ++n) {
-        const std::string aside = stem + "-" + date + (n > 1 ? "-" + std::to_string(n) : "") + ".db";
+        const std::string aside =
+            stem + "-" + date + (n > 1 ? "-" + std::to_string(n) : "") + ".db";
         if (fs.resolve(aside) || fs.resolve(aside + "-wal") || fs.resolve(aside + "-shm")) {
             continue;
         }
@@ -293,8 +289,8 @@ TakeInResult SalesStore::takeInLog(const HistoryLog& log, const FileSystem& fs,
     return takeInLogs(std::span(&file, 1), fs, live, now);
 }
 
-TakeInResult SalesStore::takeInLogs(std::span<const LogFile> logs, const FileSystem& fs,
-                                    bool live, UtcSeconds now) {
+TakeInResult SalesStore::takeInLogs(std::span<const LogFile> logs, const FileSystem& fs, bool live,
+                                    UtcSeconds now) {
     TakeInResult result;
     Batch batch;
     std::size_t added = 0;
@@ -443,7 +439,8 @@ std::vector<std::string> SalesStore::lastTexts(const LogState& state, std::size_
 void SalesStore::writeSales(const NewSales& sales, LogState& state) {
     std::int64_t id = state.id;
     if (id == 0) {
-        SqliteStatement insert(*db_, "INSERT INTO logs (path, account, character) VALUES (?, ?, ?)");
+        SqliteStatement insert(*db_,
+                               "INSERT INTO logs (path, account, character) VALUES (?, ?, ?)");
         insert.bindText(1, sales.log.path);
         if (sales.log.character.empty()) {
             insert.bindNull(2).bindNull(3);
@@ -460,7 +457,8 @@ void SalesStore::writeSales(const NewSales& sales, LogState& state) {
                                "INSERT INTO runs (log, first, count, seen, how, utf8, text, "
                                "credits) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
         for (std::size_t at = 0; at < sales.sales.size(); at += kRunSales) {
-            const PackedSales run(sales.sales.subspan(at, std::min(kRunSales, sales.sales.size() - at)));
+            const PackedSales run(
+                sales.sales.subspan(at, std::min(kRunSales, sales.sales.size() - at)));
             for (const Sale& sale : sales.sales.subspan(at, run.count)) {
                 credits += sale.credits;
             }

@@ -84,8 +84,9 @@ struct SetAsideStore {
 
 // What one take-in did.
 struct TakeInResult {
-    std::size_t added = 0;     // sales added to the store
-    bool wholeNeeded = false;  // the bytes do not follow what the store holds: take in the whole log
+    std::size_t added = 0;  // sales added to the store
+    bool wholeNeeded =
+        false;  // the bytes do not follow what the store holds: take in the whole log
     std::vector<std::string> unreadable;  // logs that could not be read: left as they were
 };
 
@@ -205,7 +206,6 @@ class SalesStore {
     // Takes over the states of a committed batch.
     void keep(Batch&& batch);
 
-    std::string folder_;
     std::string path_;
     std::unique_ptr<SqliteDb> db_;
     StoreTrouble trouble_ = StoreTrouble::kNone;
@@ -213,7 +213,7 @@ class SalesStore {
     std::optional<SetAsideStore> setAside_;
     std::vector<LogState> logs_;
     std::unordered_map<std::string, std::size_t> byPath_;  // upper-cased path to index in logs_
-    std::string readBuffer_;  // the bytes of the last whole read
+    std::string readBuffer_;                               // the bytes of the last whole read
 };
 
 }  // namespace lw

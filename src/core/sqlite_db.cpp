@@ -45,8 +45,7 @@ SqliteStatement& SqliteStatement::bindBlobInPlace(int index, std::string_view by
 
 SqliteStatement& SqliteStatement::bindText(int index, std::string_view text) {
     reset();
-    sqlite3_bind_text64(statement_, index, text.data(), text.size(), SQLITE_TRANSIENT,
-                        SQLITE_UTF8);
+    sqlite3_bind_text64(statement_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
     return *this;
 }
 

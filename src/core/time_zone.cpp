@@ -25,8 +25,8 @@ class SystemTimeZone final : public TimeZone {
         using namespace std::chrono;
         const sys_days day{year{local.tm_year + 1900} / month{unsigned(local.tm_mon + 1)} /
                            std::chrono::day{unsigned(local.tm_mday)}};
-        const std::int64_t reading = day.time_since_epoch().count() * 86400 +
-                                     local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+        const std::int64_t reading = day.time_since_epoch().count() * 86400 + local.tm_hour * 3600 +
+                                     local.tm_min * 60 + local.tm_sec;
         const std::int64_t diff = reading - utc;
         return static_cast<std::int32_t>(diff);
     }

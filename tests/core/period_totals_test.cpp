@@ -33,9 +33,11 @@ TEST(PeriodTotals, ThePeriodOfAnInstantIsTakenInLocalTime) {
     };
     const Case cases[] = {
         // 23:30 UTC on the last day of a month is past midnight in Berlin.
-        {"winter evening, next local day", utc(2023, 1, 31, 23, 30), PeriodKind::kDay, date(2023, 2, 1)},
+        {"winter evening, next local day", utc(2023, 1, 31, 23, 30), PeriodKind::kDay,
+         date(2023, 2, 1)},
         {"winter, month end moves", utc(2023, 1, 31, 23, 30), PeriodKind::kMonth, date(2023, 2, 1)},
-        {"winter, before local midnight", utc(2023, 1, 31, 22, 45), PeriodKind::kDay, date(2023, 1, 31)},
+        {"winter, before local midnight", utc(2023, 1, 31, 22, 45), PeriodKind::kDay,
+         date(2023, 1, 31)},
         {"summer, two hours ahead", utc(2023, 6, 30, 22, 0), PeriodKind::kMonth, date(2023, 7, 1)},
         {"summer, just before", utc(2023, 6, 30, 21, 45), PeriodKind::kMonth, date(2023, 6, 1)},
         {"new year's eve", utc(2023, 12, 31, 23, 0), PeriodKind::kYear, date(2024, 1, 1)},
@@ -46,14 +48,19 @@ TEST(PeriodTotals, ThePeriodOfAnInstantIsTakenInLocalTime) {
         {"spring switch day's end", utc(2023, 3, 26, 21, 59), PeriodKind::kDay, date(2023, 3, 26)},
         {"after the spring switch", utc(2023, 3, 26, 22, 0), PeriodKind::kDay, date(2023, 3, 27)},
         // 29 October 2023: 03:00 local became 02:00 (01:00 UTC); the day has 25 hours.
-        {"autumn switch day's start", utc(2023, 10, 28, 22, 0), PeriodKind::kDay, date(2023, 10, 29)},
-        {"autumn switch day's end", utc(2023, 10, 29, 22, 59), PeriodKind::kDay, date(2023, 10, 29)},
+        {"autumn switch day's start", utc(2023, 10, 28, 22, 0), PeriodKind::kDay,
+         date(2023, 10, 29)},
+        {"autumn switch day's end", utc(2023, 10, 29, 22, 59), PeriodKind::kDay,
+         date(2023, 10, 29)},
         {"after the autumn switch", utc(2023, 10, 29, 23, 0), PeriodKind::kDay, date(2023, 10, 30)},
         // ISO weeks start on Monday, also across a year's end.
-        {"Sunday belongs to the week before", utc(2024, 1, 7, 12, 0), PeriodKind::kWeek, date(2024, 1, 1)},
+        {"Sunday belongs to the week before", utc(2024, 1, 7, 12, 0), PeriodKind::kWeek,
+         date(2024, 1, 1)},
         {"Monday starts a week", utc(2024, 1, 8, 0, 0), PeriodKind::kWeek, date(2024, 1, 8)},
-        {"week across the year's end", utc(2021, 1, 2, 12, 0), PeriodKind::kWeek, date(2020, 12, 28)},
-        {"Sunday night local is Monday", utc(2023, 7, 2, 22, 30), PeriodKind::kWeek, date(2023, 7, 3)},
+        {"week across the year's end", utc(2021, 1, 2, 12, 0), PeriodKind::kWeek,
+         date(2020, 12, 28)},
+        {"Sunday night local is Monday", utc(2023, 7, 2, 22, 30), PeriodKind::kWeek,
+         date(2023, 7, 3)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -75,22 +82,23 @@ TEST(PeriodTotals, PeriodsRunWithoutGapsAndTheUnknownTimeStandsApart) {
     };
     const PeriodTotals days = periodTotals(slots, PeriodKind::kDay, utcZone);
     EXPECT_EQ(days.periods, (std::vector<PeriodTotal>{{date(2023, 12, 30), 2, 120},
-                                                       {date(2023, 12, 31), 0, 0},
-                                                       {date(2024, 1, 1), 1, 1},
-                                                       {date(2024, 1, 2), 2, 3}}));
+                                                      {date(2023, 12, 31), 0, 0},
+                                                      {date(2024, 1, 1), 1, 1},
+                                                      {date(2024, 1, 2), 2, 3}}));
     EXPECT_EQ(days.earlierSales, 7);
     EXPECT_EQ(days.earlierCredits, 700);
 
     const PeriodTotals years = periodTotals(slots, PeriodKind::kYear, utcZone, date(2025, 6, 1));
-    EXPECT_EQ(years.periods, (std::vector<PeriodTotal>{{date(2023, 1, 1), 2, 120},
-                                                        {date(2024, 1, 1), 3, 4},
-                                                        {date(2025, 1, 1), 0, 0}}));
+    EXPECT_EQ(years.periods,
+              (std::vector<PeriodTotal>{
+                  {date(2023, 1, 1), 2, 120}, {date(2024, 1, 1), 3, 4}, {date(2025, 1, 1), 0, 0}}));
     const PeriodTotals months = periodTotals(slots, PeriodKind::kMonth, utcZone);
-    EXPECT_EQ(months.periods, (std::vector<PeriodTotal>{{date(2023, 12, 1), 2, 120},
-                                                         {date(2024, 1, 1), 3, 4}}));
+    EXPECT_EQ(months.periods,
+              (std::vector<PeriodTotal>{{date(2023, 12, 1), 2, 120}, {date(2024, 1, 1), 3, 4}}));
 
     const std::vector<SlotTotal> onlyUnknown{{kUnknownSlot, 2, 30}};
-    const PeriodTotals earlier = periodTotals(onlyUnknown, PeriodKind::kWeek, utcZone, date(2024, 1, 1));
+    const PeriodTotals earlier =
+        periodTotals(onlyUnknown, PeriodKind::kWeek, utcZone, date(2024, 1, 1));
     EXPECT_TRUE(earlier.periods.empty());
     EXPECT_EQ(earlier.earlierCredits, 30);
 }
@@ -98,9 +106,11 @@ TEST(PeriodTotals, PeriodsRunWithoutGapsAndTheUnknownTimeStandsApart) {
 // A zone whose offset is not a whole hour keeps each quarter hour in one local day.
 TEST(PeriodTotals, QuarterHourZonesSplitDaysAtTheirMidnight) {
     const test::FixedZone kathmandu(5 * 3600 + 45 * 60);
-    const std::vector<SlotTotal> slots{sale(utc(2023, 5, 1, 18, 0), 1), sale(utc(2023, 5, 1, 18, 15), 2)};
+    const std::vector<SlotTotal> slots{sale(utc(2023, 5, 1, 18, 0), 1),
+                                       sale(utc(2023, 5, 1, 18, 15), 2)};
     const PeriodTotals days = periodTotals(slots, PeriodKind::kDay, kathmandu);
-    EXPECT_EQ(days.periods, (std::vector<PeriodTotal>{{date(2023, 5, 1), 1, 1}, {date(2023, 5, 2), 1, 2}}));
+    EXPECT_EQ(days.periods,
+              (std::vector<PeriodTotal>{{date(2023, 5, 1), 1, 1}, {date(2023, 5, 2), 1, 2}}));
 }
 
 TEST(PeriodTotals, IsoWeekNumbersFollowTheThursday) {
@@ -109,10 +119,8 @@ TEST(PeriodTotals, IsoWeekNumbersFollowTheThursday) {
         IsoWeek week;
     };
     const Case cases[] = {
-        {date(2020, 12, 28), {2020, 53}},
-        {date(2021, 1, 4), {2021, 1}},
-        {date(2024, 12, 30), {2025, 1}},
-        {date(2026, 12, 28), {2026, 53}},
+        {date(2020, 12, 28), {2020, 53}}, {date(2021, 1, 4), {2021, 1}},
+        {date(2024, 12, 30), {2025, 1}},  {date(2026, 12, 28), {2026, 53}},
         {date(2023, 1, 2), {2023, 1}},
     };
     for (const Case& c : cases) {

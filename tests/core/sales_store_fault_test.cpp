@@ -203,9 +203,7 @@ std::map<std::string, std::pair<std::size_t, std::uint64_t>> contents(SalesStore
     for (const HistoryLog& log : store.logs()) {
         auto& [count, hash] = logs[log.path];
         hash = 14695981039346656037u;
-        const auto mix = [&hash](std::uint64_t value) {
-            hash = (hash ^ value) * 1099511628211u;
-        };
+        const auto mix = [&hash](std::uint64_t value) { hash = (hash ^ value) * 1099511628211u; };
         store.forEachSale(log.path, [&](const StoredSale& s) {
             ++count;
             mix(std::hash<std::string_view>{}(s.text));
@@ -313,7 +311,9 @@ TEST_F(SalesStoreFaults, TakeInKilledAtAnyMomentLeavesWhatAFreshTakeInGives) {
     const auto started = std::chrono::steady_clock::now();
     ASSERT_TRUE(takeInAll(freshFolder, false));
     const auto takeInTime = std::chrono::steady_clock::now() - started;
-    RecordProperty("take_in_ms", static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(takeInTime).count()));
+    RecordProperty("take_in_ms",
+                   static_cast<int>(
+                       std::chrono::duration_cast<std::chrono::milliseconds>(takeInTime).count()));
     SalesStore freshStore(freshFolder);
     const auto fresh = contents(freshStore);
     std::size_t freshSales = 0;

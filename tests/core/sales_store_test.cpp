@@ -11,6 +11,7 @@
 #include "core/file_system.h"
 #include "core/path.h"
 #include "core/sales_store.h"
+#include "support/faulty_file_system.h"
 #include "support/file_times.h"
 #include "support/temp_dir.h"
 #include "support/test_time_zones.h"
@@ -49,8 +50,8 @@ class SalesStoreTest : public ::testing::Test {
     const UtcSeconds now = utc(2024, 3, 2, 9, 0);
 
     std::string logPath(std::string_view account, std::string_view character) const {
-        return aoDir + "Prefs" + kSep + std::string(account) + kSep + std::string(character) + kSep +
-               "Playershoplog.html";
+        return aoDir + "Prefs" + kSep + std::string(account) + kSep + std::string(character) +
+               kSep + "Playershoplog.html";
     }
     HistoryLog nameOf(const std::string& path) const { return *historyLog(aoDir, path); }
 
@@ -83,7 +84,8 @@ TEST_F(SalesStoreTest, FirstTakeInFindsTheSalesAtTheLatestAtTheLogsChangeTime) {
     const std::string path = logPath("Acc", "Trader");
     writeLog(path,
              line("Sold Copper Gear for 120 credits.") + "no digits here\r\n" + line("") +
-                 line("Sold Ring for 007 credits, 3 left.") + line("Too much: 99999999999 credits") +
+                 line("Sold Ring for 007 credits, 3 left.") +
+                 line("Too much: 99999999999 credits") +
                  "<div indent=wrapped>Sold Lamp for 5",  // still being written
              written);
     SalesStore store(appFolder);
@@ -94,8 +96,9 @@ TEST_F(SalesStoreTest, FirstTakeInFindsTheSalesAtTheLatestAtTheLogsChangeTime) {
     EXPECT_EQ(store.takeInLog(nameOf(path), fs, path, false, now).added, 2u);
     const HistoryLog log = nameOf(path);
     EXPECT_EQ(sales(store, log.path),
-              (std::vector<Held>{{"Sold Copper Gear for 120 credits.", 120, SeenHow::kFoundFirst, written},
-                                 {"Sold Ring for 007 credits, 3 left.", 7, SeenHow::kFoundFirst, written}}));
+              (std::vector<Held>{
+                  {"Sold Copper Gear for 120 credits.", 120, SeenHow::kFoundFirst, written},
+                  {"Sold Ring for 007 credits, 3 left.", 7, SeenHow::kFoundFirst, written}}));
     // The half-written line is taken in once it has its end, as found later.
     const UtcSeconds later = written + 3600;
     appendLog(path, "0 credits.</div>\r\n" + line("Sold Cloak for 30 credits."), later);
@@ -169,7 +172,11 @@ TEST_F(SalesStoreTest, RewrittenOrReplacedLogsAddOnlyTheirNewSales) {
         {"emptied", {"a 1", "b 2"}, {}, false, {}},
         {"oldest dropped", {"a 1", "b 2", "c 3"}, {"c 3", "d 4"}, true, {"d 4"}},
         {"other content", {"a 1", "b 2"}, {"b 9", "a 1"}, true, {"b 9", "a 1"}},
-        {"lines that repeat", {"a 1", "a 1", "b 2", "a 1"}, {"a 1", "b 2", "a 1", "b 2"}, false, {"b 2"}},
+        {"lines that repeat",
+         {"a 1", "a 1", "b 2", "a 1"},
+         {"a 1", "b 2", "a 1", "b 2"},
+         false,
+         {"b 2"}},
         {"the last line changed", {"a 1", "b 2"}, {"a 1", "b 3"}, false, {"a 1", "b 3"}},
     };
     for (const Case& c : cases) {
@@ -200,6 +207,25 @@ TEST_F(SalesStoreTest, RewrittenOrReplacedLogsAddOnlyTheirNewSales) {
         appendLog(path, line("z 5"), written + 120);
         EXPECT_EQ(store.takeInLog(log, fs, path, false, now).added, 1u);
     }
+}
+
+// Many logs in one take-in: one that cannot be read is named and left out, the others go in;
+// a log named twice is taken in once.
+TEST_F(SalesStoreTest, ALogThatCannotBeReadIsLeftOutOfATakeInOfMany) {
+    const std::string good = logPath("Acc", "Good");
+    const std::string locked = logPath("Acc", "Locked");
+    writeLog(good, line("Sold 1") + line("Sold 2"), written);
+    writeLog(locked, line("Sold 3"), written);
+    test::FaultyFileSystem faulty;
+    faulty.unreadable = "Locked";
+    SalesStore store(appFolder);
+    const std::vector<LogFile> logs{
+        {nameOf(locked), locked}, {nameOf(good), good}, {nameOf(good), good}};
+    const TakeInResult result = store.takeInLogs(logs, faulty, false, now);
+    EXPECT_EQ(result.added, 2u);
+    EXPECT_EQ(result.unreadable, std::vector<std::string>{locked});
+    EXPECT_EQ(store.logs(), std::vector<HistoryLog>{nameOf(good)});
+    EXPECT_EQ(store.takeInLogs(logs, fs, false, now).added, 1u);
 }
 
 TEST_F(SalesStoreTest, NothingAfterANulIsTakenIn) {
@@ -288,8 +314,10 @@ TEST_F(SalesStoreTest, PeriodTotalsOfOneCharacterAndOfAll) {
     EXPECT_EQ(one.earlierSales, 1);
     EXPECT_EQ(one.earlierCredits, 100);
 
-    const PeriodTotals all = store.periodTotals(PeriodKind::kMonth, std::nullopt, berlin, day(5, 3));
-    EXPECT_EQ(all.periods, (std::vector<PeriodTotal>{{day(3, 1), 1, 40}, {day(4, 1), 3, 1015}, {day(5, 1), 0, 0}}));
+    const PeriodTotals all =
+        store.periodTotals(PeriodKind::kMonth, std::nullopt, berlin, day(5, 3));
+    EXPECT_EQ(all.periods, (std::vector<PeriodTotal>{
+                               {day(3, 1), 1, 40}, {day(4, 1), 3, 1015}, {day(5, 1), 0, 0}}));
     EXPECT_EQ(all.earlierSales, 2);
     EXPECT_EQ(all.earlierCredits, 105);
 

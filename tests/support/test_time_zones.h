@@ -31,7 +31,8 @@ class BerlinZone final : public TimeZone {
   public:
     std::int32_t offsetAt(UtcSeconds t) const override {
         using namespace std::chrono;
-        const year y = year_month_day{sys_days{days{t >= 0 ? t / 86400 : (t - 86399) / 86400}}}.year();
+        const year y =
+            year_month_day{sys_days{days{t >= 0 ? t / 86400 : (t - 86399) / 86400}}}.year();
         const auto lastSunday = [&](month m) {
             return sys_days{y / m / Sunday[last]}.time_since_epoch().count() * 86400 + 3600;
         };
