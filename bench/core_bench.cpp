@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "benchmark_main.h"
 #include "core/amount_text.h"
 #include "core/earnings.h"
 #include "core/find_files.h"
@@ -317,21 +317,9 @@ BENCHMARK(BM_AmountText)->Arg(250)->Arg(2'147'483'647);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (argc != 2) {
-        std::cerr << "usage: core_bench DATA_FOLDER [benchmark options]\n"
-                     "DATA_FOLDER is the output folder of make_game_folder.\n";
-        return 2;
-    }
-    try {
-        game = lw::bench::readManifest(argv[1]);
-        hostile = makeHostileGames(argv[1]);
+    return lw::bench::benchmarkMain(argc, argv, "core_bench", [](const char* data) {
+        game = lw::bench::readManifest(data);
+        hostile = makeHostileGames(data);
         checkResults();
-    } catch (const std::exception& e) {
-        std::cerr << "core_bench: " << e.what() << '\n';
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    });
 }

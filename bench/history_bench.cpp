@@ -9,13 +9,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "benchmark_main.h"
 #include "core/find_files.h"
 #include "core/roster.h"
 #include "core/sales_store.h"
@@ -237,22 +237,13 @@ void checkFirstTakeIn() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (argc != 2) {
-        std::cerr << "usage: history_bench DATA_FOLDER [benchmark options]\n"
-                     "DATA_FOLDER is the output folder of make_game_folder.\n";
-        return 2;
-    }
-    try {
-        game = lw::bench::readManifest(argv[1]);
-        scratch = stdfs::absolute(stdfs::path(argv[1]) / "history");
+    const int status = lw::bench::benchmarkMain(argc, argv, "history_bench", [](const char* data) {
+        game = lw::bench::readManifest(data);
+        scratch = stdfs::absolute(stdfs::path(data) / "history");
         checkFirstTakeIn();
-    } catch (const std::exception& e) {
-        std::cerr << "history_bench: " << e.what() << '\n';
-        return 1;
+    });
+    if (!scratch.empty()) {
+        stdfs::remove_all(scratch);
     }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    stdfs::remove_all(scratch);
-    return 0;
+    return status;
 }

@@ -21,6 +21,7 @@
 #include "support/file_times.h"
 #include "support/temp_dir.h"
 #include "support/test_time_zones.h"
+#include "support/text_lines.h"
 
 #ifndef _WIN32
 #include <signal.h>
@@ -28,9 +29,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <thread>
-
 #include "support/immutable.h"
+#include "support/killed_child.h"
 #endif
 
 namespace lw {
@@ -39,9 +39,7 @@ namespace {
 namespace stdfs = std::filesystem;
 using test::utc;
 
-std::string line(std::string_view text) {
-    return "<div indent=wrapped>" + std::string(text) + "</div>\r\n";
-}
+using test::shopLogLine;
 
 class SalesStoreFaults : public ::testing::Test {
   protected:
@@ -73,7 +71,7 @@ class SalesStoreFaults : public ::testing::Test {
 };
 
 TEST_F(SalesStoreFaults, AFileThatIsNoStoreIsSetAsideUnderTheDateAndANewStoreBegins) {
-    const std::string log = writeLog("Acc", "Trader", line("Sold 5"));
+    const std::string log = writeLog("Acc", "Trader", shopLogLine("Sold 5"));
     // An intact store, for the damaged and the newer file.
     std::string intact;
     {
@@ -141,7 +139,8 @@ TEST_F(SalesStoreFaults, AFileThatIsNoStoreIsSetAsideUnderTheDateAndANewStoreBeg
 }
 
 TEST_F(SalesStoreFaults, ASecondCopyFindsTheStoreHeldAndLeavesItAlone) {
-    const std::string log = writeLog("Acc", "Trader", line("Sold 5") + line("Sold 6"));
+    const std::string log =
+        writeLog("Acc", "Trader", shopLogLine("Sold 5") + shopLogLine("Sold 6"));
     {
         SalesStore first(appFolder);
         ASSERT_TRUE(first.storing());
@@ -163,8 +162,8 @@ TEST_F(SalesStoreFaults, ASecondCopyFindsTheStoreHeldAndLeavesItAlone) {
 
 // The game's files are read, never written: their bytes and times stay, nothing is added.
 TEST_F(SalesStoreFaults, TheGameFoldersAreNeverWritten) {
-    const std::string log = writeLog("Acc", "Trader", line("Sold 5"));
-    const std::string other = writeLog("Acc", "Char0", line("Sold 6"));
+    const std::string log = writeLog("Acc", "Trader", shopLogLine("Sold 5"));
+    const std::string other = writeLog("Acc", "Char0", shopLogLine("Sold 6"));
     const auto snapshot = [&] {
         std::map<std::string, std::pair<std::string, stdfs::file_time_type>> files;
         for (const auto& entry : stdfs::recursive_directory_iterator(dir.path() / "AO")) {
@@ -190,8 +189,8 @@ TEST_F(SalesStoreFaults, TheGameFoldersAreNeverWritten) {
 std::string saleLines(int count, int seed) {
     std::string bytes;
     for (int i = 0; i < count; ++i) {
-        bytes += line("Sold item " + std::to_string(seed) + " for " + std::to_string(i % 2999 + 1) +
-                      " credits.");
+        bytes += shopLogLine("Sold item " + std::to_string(seed) + " for " +
+                             std::to_string(i % 2999 + 1) + " credits.");
     }
     return bytes;
 }
@@ -217,7 +216,7 @@ std::map<std::string, std::pair<std::size_t, std::uint64_t>> contents(SalesStore
 
 // A folder that takes no new file: the store does not store and says why; nothing throws.
 TEST_F(SalesStoreFaults, AFolderThatTakesNoWritesPausesTheStore) {
-    const std::string log = writeLog("Acc", "Trader", line("Sold 5"));
+    const std::string log = writeLog("Acc", "Trader", shopLogLine("Sold 5"));
     const test::Immutable locked(app);
     if (!locked.set()) {
         GTEST_SKIP() << "the file system does not allow the immutable flag";
@@ -232,7 +231,7 @@ TEST_F(SalesStoreFaults, AFolderThatTakesNoWritesPausesTheStore) {
 
 // A store file that may not be written: taken as a store that cannot store now.
 TEST_F(SalesStoreFaults, AStoreFileThatMayNotBeWrittenPausesTheStore) {
-    const std::string log = writeLog("Acc", "Trader", line("Sold 5"));
+    const std::string log = writeLog("Acc", "Trader", shopLogLine("Sold 5"));
     {
         SalesStore store(appFolder);
         takeIn(store, log);
@@ -243,7 +242,7 @@ TEST_F(SalesStoreFaults, AStoreFileThatMayNotBeWrittenPausesTheStore) {
         GTEST_SKIP() << "the file system does not allow the immutable flag";
     }
     SalesStore store(appFolder);
-    const std::string more = writeLog("Acc", "Other", line("Sold 7"));
+    const std::string more = writeLog("Acc", "Other", shopLogLine("Sold 7"));
     EXPECT_EQ(takeIn(store, more), 0u);
     EXPECT_EQ(store.trouble(), StoreTrouble::kCannotWrite);
     EXPECT_FALSE(store.setAside());
@@ -254,7 +253,7 @@ TEST_F(SalesStoreFaults, AStoreFileThatMayNotBeWrittenPausesTheStore) {
 // that take-in is not stored, the store says it cannot write, and the program goes on; the next
 // start finds the store as it was before that take-in.
 TEST_F(SalesStoreFaults, ADiskThatFillsUpStopsTheStoringNotTheProgram) {
-    const std::string small = writeLog("Acc", "Small", line("Sold 5"));
+    const std::string small = writeLog("Acc", "Small", shopLogLine("Sold 5"));
     const std::string big = writeLog("Acc", "Big", saleLines(200'000, 1));
     {
         SalesStore store(appFolder);
@@ -331,25 +330,11 @@ TEST_F(SalesStoreFaults, TakeInKilledAtAnyMomentLeavesWhatAFreshTakeInGives) {
         for (const auto& entry : stdfs::directory_iterator(app)) {
             stdfs::remove(entry.path());
         }
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(ready[0]);
-            const char go = 1;
-            const bool told = ::write(ready[1], &go, 1) == 1;
-            ::_exit(takeInAll(appFolder, attempt % 2 == 0) && told ? 0 : 1);
-        }
-        ::close(ready[1]);
-        char go = 0;
-        ASSERT_EQ(::read(ready[0], &go, 1), 1);
-        ::close(ready[0]);
-        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        whole += WIFEXITED(status) ? 1 : 0;
+        const std::optional<bool> ended =
+            test::runKilledAfter([&] { return takeInAll(appFolder, attempt % 2 == 0); },
+                                 std::chrono::microseconds(delay(random)));
+        ASSERT_TRUE(ended);
+        whole += *ended ? 1 : 0;
 
         // The next start.
         ASSERT_TRUE(takeInAll(appFolder, true));

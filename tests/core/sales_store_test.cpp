@@ -15,6 +15,7 @@
 #include "support/file_times.h"
 #include "support/temp_dir.h"
 #include "support/test_time_zones.h"
+#include "support/text_lines.h"
 
 namespace lw {
 namespace {
@@ -35,10 +36,7 @@ struct Held {
     }
 };
 
-// A shop log line as the game writes it.
-std::string line(std::string_view text) {
-    return "<div indent=wrapped>" + std::string(text) + "</div>\r\n";
-}
+using test::shopLogLine;
 
 class SalesStoreTest : public ::testing::Test {
   protected:
@@ -83,9 +81,9 @@ class SalesStoreTest : public ::testing::Test {
 TEST_F(SalesStoreTest, FirstTakeInFindsTheSalesAtTheLatestAtTheLogsChangeTime) {
     const std::string path = logPath("Acc", "Trader");
     writeLog(path,
-             line("Sold Copper Gear for 120 credits.") + "no digits here\r\n" + line("") +
-                 line("Sold Ring for 007 credits, 3 left.") +
-                 line("Too much: 99999999999 credits") +
+             shopLogLine("Sold Copper Gear for 120 credits.") + "no digits here\r\n" +
+                 shopLogLine("") + shopLogLine("Sold Ring for 007 credits, 3 left.") +
+                 shopLogLine("Too much: 99999999999 credits") +
                  "<div indent=wrapped>Sold Lamp for 5",  // still being written
              written);
     SalesStore store(appFolder);
@@ -101,7 +99,7 @@ TEST_F(SalesStoreTest, FirstTakeInFindsTheSalesAtTheLatestAtTheLogsChangeTime) {
                   {"Sold Ring for 007 credits, 3 left.", 7, SeenHow::kFoundFirst, written}}));
     // The half-written line is taken in once it has its end, as found later.
     const UtcSeconds later = written + 3600;
-    appendLog(path, "0 credits.</div>\r\n" + line("Sold Cloak for 30 credits."), later);
+    appendLog(path, "0 credits.</div>\r\n" + shopLogLine("Sold Cloak for 30 credits."), later);
     EXPECT_EQ(store.takeInLog(log, fs, path, false, now).added, 2u);
     EXPECT_EQ(store.takeInLog(log, fs, path, false, now).added, 0u);
     const std::vector<Held> all = sales(store, log.path);
@@ -112,7 +110,7 @@ TEST_F(SalesStoreTest, FirstTakeInFindsTheSalesAtTheLatestAtTheLogsChangeTime) {
 
 TEST_F(SalesStoreTest, AChangeTimeAheadOfTheClockCountsAsNow) {
     const std::string path = logPath("Acc", "Trader");
-    writeLog(path, line("Sold 1"), now + 86400);
+    writeLog(path, shopLogLine("Sold 1"), now + 86400);
     SalesStore store(appFolder);
     store.takeInLog(nameOf(path), fs, path, false, now);
     EXPECT_EQ(sales(store, nameOf(path).path).at(0).seen, now);
@@ -120,15 +118,15 @@ TEST_F(SalesStoreTest, AChangeTimeAheadOfTheClockCountsAsNow) {
 
 TEST_F(SalesStoreTest, FollowedBytesAreTakenInWhereTheLastTakeInEnded) {
     const std::string path = logPath("Acc", "Trader");
-    writeLog(path, line("Sold 10"), written);
+    writeLog(path, shopLogLine("Sold 10"), written);
     SalesStore store(appFolder);
     const HistoryLog log = nameOf(path);
     store.takeInLog(log, fs, path, true, now);
     const std::uint64_t from = *store.takenUpTo(log);
-    EXPECT_EQ(from, line("Sold 10").size());
+    EXPECT_EQ(from, shopLogLine("Sold 10").size());
 
     const std::string open = "<div indent=wrapped>Sold 4";
-    const std::string more = line("Sold 20") + line("Sold 3") + open;
+    const std::string more = shopLogLine("Sold 20") + shopLogLine("Sold 3") + open;
     appendLog(path, more, now);
     const FileStamp stamp = *fs.fileStamp(path);
     // Bytes that do not start where the store stopped, or of another file, are not taken.
@@ -184,12 +182,12 @@ TEST_F(SalesStoreTest, RewrittenOrReplacedLogsAddOnlyTheirNewSales) {
         const std::string path = logPath("Acc", c.name);
         std::string before;
         for (const char* text : c.before) {
-            before += line(text);
+            before += shopLogLine(text);
         }
         // Lines without a credit value play no part.
         std::string after = "header\r\n";
         for (const char* text : c.after) {
-            after += line(text) + "\r\n";
+            after += shopLogLine(text) + "\r\n";
         }
         writeLog(path, before, written);
         SalesStore store(appFolder);
@@ -204,7 +202,7 @@ TEST_F(SalesStoreTest, RewrittenOrReplacedLogsAddOnlyTheirNewSales) {
             EXPECT_EQ(held[c.before.size() + i].how, SeenHow::kFoundLater);
         }
         // Then appended to as usual.
-        appendLog(path, line("z 5"), written + 120);
+        appendLog(path, shopLogLine("z 5"), written + 120);
         EXPECT_EQ(store.takeInLog(log, fs, path, false, now).added, 1u);
     }
 }
@@ -214,8 +212,8 @@ TEST_F(SalesStoreTest, RewrittenOrReplacedLogsAddOnlyTheirNewSales) {
 TEST_F(SalesStoreTest, ALogThatCannotBeReadIsLeftOutOfATakeInOfMany) {
     const std::string good = logPath("Acc", "Good");
     const std::string locked = logPath("Acc", "Locked");
-    writeLog(good, line("Sold 1") + line("Sold 2"), written);
-    writeLog(locked, line("Sold 3"), written);
+    writeLog(good, shopLogLine("Sold 1") + shopLogLine("Sold 2"), written);
+    writeLog(locked, shopLogLine("Sold 3"), written);
     test::FaultyFileSystem faulty;
     faulty.unreadable = "Locked";
     SalesStore store(appFolder);
@@ -230,23 +228,24 @@ TEST_F(SalesStoreTest, ALogThatCannotBeReadIsLeftOutOfATakeInOfMany) {
 
 TEST_F(SalesStoreTest, NothingAfterANulIsTakenIn) {
     const std::string path = logPath("Acc", "Trader");
-    writeLog(path, line("Sold 1") + "Sold 2" + std::string(1, '\0') + line("Sold 3"), written);
+    writeLog(path, shopLogLine("Sold 1") + "Sold 2" + std::string(1, '\0') + shopLogLine("Sold 3"),
+             written);
     SalesStore store(appFolder);
     const HistoryLog log = nameOf(path);
     EXPECT_EQ(store.takeInLog(log, fs, path, false, now).added, 2u);
-    appendLog(path, line("Sold 4"), written + 10);
+    appendLog(path, shopLogLine("Sold 4"), written + 10);
     EXPECT_EQ(store.takeInLog(log, fs, path, false, now).added, 0u);
     EXPECT_EQ(sales(store, log.path).size(), 2u);
 }
 
 TEST_F(SalesStoreTest, WhatWasTakenInIsKeptAcrossARestart) {
     const std::string path = logPath("Acc", "Trader");
-    writeLog(path, line("Sold 1") + line("Sold 2"), written);
+    writeLog(path, shopLogLine("Sold 1") + shopLogLine("Sold 2"), written);
     {
         SalesStore store(appFolder);
         store.takeInLog(nameOf(path), fs, path, false, now);
     }
-    appendLog(path, line("Sold 3"), written + 60);
+    appendLog(path, shopLogLine("Sold 3"), written + 60);
     SalesStore store(appFolder);
     ASSERT_TRUE(store.storing()) << store.troubleDetail();
     EXPECT_EQ(store.logs(), std::vector<HistoryLog>{nameOf(path)});
@@ -275,7 +274,7 @@ TEST_F(SalesStoreTest, LogsAreNamedBelowPrefsAndOneNameIsOneLogInAnyLetterCase) 
         EXPECT_EQ(historyLog(aoDir, c.path), c.log);
     }
     const std::string path = logPath("Acc", "Trader");
-    writeLog(path, line("Sold 1"), written);
+    writeLog(path, shopLogLine("Sold 1"), written);
     SalesStore store(appFolder);
     store.takeInLog(nameOf(path), fs, path, false, now);
     const HistoryLog upper{"ACC\\TRADER\\PLAYERSHOPLOG.HTML", "ACC", "TRADER"};
@@ -288,20 +287,20 @@ TEST_F(SalesStoreTest, PeriodTotalsOfOneCharacterAndOfAll) {
     const std::string trader = logPath("Acc", "Trader");
     const std::string seller = logPath("Acc", "Seller");
     const std::string other = aoDir + "Prefs" + kSep + "Playershoplog.html";
-    writeLog(trader, line("Sold 100"), written);
+    writeLog(trader, shopLogLine("Sold 100"), written);
     writeLog(seller, "", written);
-    writeLog(other, line("Sold 5"), written);
+    writeLog(other, shopLogLine("Sold 5"), written);
     SalesStore store(appFolder);
     for (const std::string& path : {trader, seller, other}) {
         store.takeInLog(nameOf(path), fs, path, true, now);
     }
     // 22:30 UTC on 31 March is 1 April in Berlin (summer time).
     const UtcSeconds march31 = utc(2024, 3, 31, 22, 30);
-    appendLog(trader, line("Sold 7") + line("Sold 8"), march31);
+    appendLog(trader, shopLogLine("Sold 7") + shopLogLine("Sold 8"), march31);
     store.takeInLog(nameOf(trader), fs, trader, true, march31);
-    appendLog(seller, line("Sold 40"), march31);
+    appendLog(seller, shopLogLine("Sold 40"), march31);
     store.takeInLog(nameOf(seller), fs, seller, true, utc(2024, 3, 31, 12, 0));
-    appendLog(other, line("Sold 1000"), march31);
+    appendLog(other, shopLogLine("Sold 1000"), march31);
     store.takeInLog(nameOf(other), fs, other, false, march31 + 3600);
 
     const auto day = [](unsigned m, unsigned d) {
@@ -327,7 +326,7 @@ TEST_F(SalesStoreTest, PeriodTotalsOfOneCharacterAndOfAll) {
 
 TEST_F(SalesStoreTest, ClearingForgetsEverySaleAndWhatWasTakenIn) {
     const std::string path = logPath("Acc", "Trader");
-    writeLog(path, line("Sold 1") + line("Sold 2"), written);
+    writeLog(path, shopLogLine("Sold 1") + shopLogLine("Sold 2"), written);
     SalesStore store(appFolder);
     store.takeInLog(nameOf(path), fs, path, true, now);
     store.clear();
