@@ -22,10 +22,13 @@
 #include "core/overview.h"
 #include "core/roster.h"
 #include "core/shop_log.h"
+#include "game_logs.h"
 #include "game_manifest.h"
 #include "support/link_trees.h"
 
 namespace {
+
+using lw::bench::expect;
 
 lw::bench::GameManifest game;
 
@@ -46,12 +49,7 @@ std::vector<lw::TCharacter> scanCharacters(const std::string& aoDir = game.aoDir
 }
 
 const std::vector<std::string>& shopLogPaths() {
-    static const std::vector<std::string> paths = [] {
-        std::vector<std::string> found;
-        lw::FindFiles(lw::shopLogSearchPath(game.aoDir), found, fileSystem());
-        return found;
-    }();
-    return paths;
+    return lw::bench::shopLogPaths(game);
 }
 
 const std::vector<std::string>& shopLogBytes() {
@@ -90,13 +88,6 @@ HostileGames makeHostileGames(const std::filesystem::path& dataFolder) {
     const auto ladder = top / "ladder" / "AO";
     lw::test::makeLinkLadder(ladder / "Prefs" / "Acc", 40);
     return {(root / "").string(), (ladder / "").string()};
-}
-
-void expect(std::int64_t got, std::int64_t want, const std::string& what) {
-    if (got != want) {
-        throw std::runtime_error(what + ": " + std::to_string(got) + ", expected " +
-                                 std::to_string(want));
-    }
 }
 
 void checkResults() {

@@ -19,11 +19,14 @@
 #include "core/find_files.h"
 #include "core/roster.h"
 #include "core/sales_store.h"
+#include "game_logs.h"
 #include "game_manifest.h"
 #include "measure.h"
 #include "sale_lines.h"
 
 namespace {
+
+using lw::bench::expect;
 
 namespace stdfs = std::filesystem;
 
@@ -34,20 +37,8 @@ const lw::FileSystem& fileSystem() {
     return lw::platformFileSystem();
 }
 
-void expect(std::int64_t got, std::int64_t want, const std::string& what) {
-    if (got != want) {
-        throw std::runtime_error(what + ": " + std::to_string(got) + ", expected " +
-                                 std::to_string(want));
-    }
-}
-
 const std::vector<std::string>& shopLogPaths() {
-    static const std::vector<std::string> paths = [] {
-        std::vector<std::string> found;
-        lw::FindFiles(lw::shopLogSearchPath(game.aoDir), found, fileSystem());
-        return found;
-    }();
-    return paths;
+    return lw::bench::shopLogPaths(game);
 }
 
 void emptyFolder(const stdfs::path& folder) {
