@@ -1,9 +1,9 @@
 // Benchmarks of the sales history's store over a generated game folder (see make_game_folder):
 // the first take-in of every shop log (CPU of the whole process; the close that follows, and
-// the file's size against the logs' bytes), one line appended to a log and taken
-// in, and the per-day totals over a store of a million sales taken in live over two years, for
-// one character and for all. Each result is checked before it is timed. The stores lie in a
-// scratch folder below the data folder; the game folder is only read.
+// the file's size against the logs' bytes), one line appended to a log and taken in, opening a
+// store of a million sales, and the per-day totals over a store of a million sales taken in live
+// over two years, for one character and for all. Each result is checked before it is timed. The
+// stores lie in a scratch folder below the data folder; the game folder is only read.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -214,6 +214,17 @@ BENCHMARK_CAPTURE(BM_HistoryDayTotals, all, false)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
+
+// Opening (and closing) a store that holds the bench folder's 1,000,000 sales, as every start
+// of the program does.
+void BM_HistoryOpen(benchmark::State& state) {
+    const std::string folder = (scratch / "check").string();
+    for (auto _ : state) {
+        lw::SalesStore store(folder);
+        expect(static_cast<std::int64_t>(store.logs().size()), game.characters, "logs held");
+    }
+}
+BENCHMARK(BM_HistoryOpen)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void checkFirstTakeIn() {
     const stdfs::path folder = scratch / "check";
