@@ -140,7 +140,9 @@ stdfs::path makeTotalsStore(const stdfs::path& folder) {
     };
     const stdfs::path big = logOf("Big");
     const stdfs::path small = logOf("Small");
+    emptyFolder(folder / "store");
     lw::SalesStore store((folder / "store").string());
+    expect(store.storing() ? 1 : 0, 1, "a store that stores");
     const lw::HistoryLog bigName = *lw::historyLog(aoDir, big.string());
     const lw::HistoryLog smallName = *lw::historyLog(aoDir, small.string());
     store.takeInLog(bigName, fileSystem(), big.string(), true);
