@@ -606,6 +606,20 @@ bool makeFolders(std::string_view folder) {
     return std::filesystem::is_directory(path, ec);
 }
 
+bool moveFileNoReplace(std::string_view from, std::string_view to) {
+    // A hard link fails where the name is taken; then the old name goes.
+    const std::string source(from);
+    const std::string target(to);
+    if (::link(source.c_str(), target.c_str()) != 0) {
+        return false;
+    }
+    if (::unlink(source.c_str()) != 0) {
+        ::unlink(target.c_str());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace lw
 
 #endif  // _WIN32

@@ -439,6 +439,11 @@ bool makeFolders(std::string_view folder) {
     return std::filesystem::is_directory(path, ec);
 }
 
+bool moveFileNoReplace(std::string_view from, std::string_view to) {
+    // Without MOVEFILE_REPLACE_EXISTING the move fails where the name is taken.
+    return MoveFileExW(wide(from).c_str(), wide(to).c_str(), 0) != 0;
+}
+
 }  // namespace lw
 
 #endif  // _WIN32
