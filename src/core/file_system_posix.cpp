@@ -99,7 +99,7 @@ class OpenFd {
 // The attributes of a listed entry. d_type answers without a stat; a link is a folder when it
 // leads to one, as a junction is on Windows.
 std::uint32_t entryAttributes(int dirFd, const dirent& entry) noexcept {
-    const std::uint32_t hidden = entry.d_name[0] == '.' ? kHidden : 0;
+    const std::uint32_t hidden = entry.d_name[0] == '.' ? std::uint32_t{kHidden} : 0;
     unsigned char type = entry.d_type;
     struct stat st {};
     if (type == DT_UNKNOWN) {
