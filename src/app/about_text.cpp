@@ -13,8 +13,9 @@ QString aboutText() {
                "<p><b>Ledgerwick %1</b></p>"
                "<p>Zeigt die Verkäufe der Spielershops Ihrer Anarchy-Online-Charaktere und "
                "rechnet Einnahmen, Orgsteuer und Gewinn aus.</p>"
-               "<p>Freie Software unter der MIT-Lizenz. Mit Qt %2 (LGPL-3.0) und Boost (Boost "
-               "Software License 1.0); die Lizenztexte liegen dem Programm bei.</p>")
+               "<p>Freie Software unter der MIT-Lizenz. Mit Qt %2 (LGPL-3.0), Boost (Boost "
+               "Software License 1.0) und SQLite (gemeinfrei); die Lizenztexte liegen dem "
+               "Programm bei.</p>")
         .arg(QStringLiteral(LEDGERWICK_VERSION), QString::fromLatin1(qVersion()));
 }
 

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QFileDialog>
 
 namespace lw {
@@ -14,12 +16,24 @@ std::vector<QFileDialog*>& returned() {
     return *dialogs;
 }
 
+// The suggestion box of a typed name is a window of its own that a dialog closing leaves open
+// (a dialog destroyed takes it along); it would float over the window and take its next click.
+void closeSuggestions(const QFileDialog* dialog) {
+    for (const QCompleter* completer : dialog->findChildren<QCompleter*>()) {
+        if (QAbstractItemView* popup = completer->popup()) {
+            popup->hide();
+        }
+    }
+}
+
 }  // namespace
 
 FileDialogLease::FileDialogLease(QWidget* window) {
     std::vector<QFileDialog*>& free = returned();
     if (free.empty()) {
         dialog_ = new QFileDialog(window);
+        QObject::connect(dialog_, &QDialog::finished, dialog_,
+                         [dialog = dialog_] { closeSuggestions(dialog); });
     } else {
         dialog_ = free.back();
         free.pop_back();
@@ -29,6 +43,7 @@ FileDialogLease::FileDialogLease(QWidget* window) {
 
 FileDialogLease::~FileDialogLease() {
     dialog_->hide();
+    closeSuggestions(dialog_);
     dialog_->setParent(nullptr, dialog_->windowFlags());
     returned().push_back(dialog_);
 }

@@ -11,6 +11,7 @@ namespace lw {
 // file, so its file dialogs are never destroyed. A lease takes a dialog given back earlier (else
 // a new one) and gives it back, hidden and without a parent, when it ends; the dialogs given back
 // wait for the next window until the process ends. The borrower sets up everything it needs.
+// A dialog that finishes closes its completer's suggestion box, as a destroyed one would.
 class FileDialogLease {
   public:
     // Borrows a dialog that shows over `window`.

@@ -20,6 +20,9 @@ enum Attribute : std::uint32_t {
     kSystem = 0x04,
     kDirectory = 0x10,
     kArchive = 0x20,
+    // A symbolic link or a junction (on Windows, a reparse point of either kind); a link to a
+    // folder carries kDirectory as well.
+    kLink = 0x400,
 };
 
 // One entry of a folder listing: its name as written on disk and its attributes.
@@ -196,6 +199,10 @@ bool canCreateFileIn(std::string_view folder);
 // Creates the folder and the folders above it that are missing. True when the folder is there
 // afterwards, also when it was there before.
 bool makeFolders(std::string_view folder);
+
+// Gives the file at `from` the name `to` in the same folder, only when nothing is there by that
+// name: an existing file is never replaced. False when it did not move.
+bool moveFileNoReplace(std::string_view from, std::string_view to);
 
 // The error of a file that cannot be opened or read: "Cannot open file "<path>". <reason>",
 // the reason in the system's words.

@@ -96,17 +96,26 @@ class OpenFd {
     int fd_;
 };
 
-// Whether a listed entry is a folder. d_type answers without a stat; a link is a folder when
-// it leads to one, as a junction is on Windows.
-bool isFolderEntry(int dirFd, const dirent& entry) noexcept {
-    if (entry.d_type == DT_DIR) {
-        return true;
-    }
-    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) {
-        return false;
-    }
+// The attributes of a listed entry. d_type answers without a stat; a link is a folder when it
+// leads to one, as a junction is on Windows.
+std::uint32_t entryAttributes(int dirFd, const dirent& entry) noexcept {
+    const std::uint32_t hidden = entry.d_name[0] == '.' ? std::uint32_t{kHidden} : 0;
+    unsigned char type = entry.d_type;
     struct stat st {};
-    return ::fstatat(dirFd, entry.d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+    if (type == DT_UNKNOWN) {
+        if (::fstatat(dirFd, entry.d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            return hidden | kArchive;
+        }
+        type = S_ISLNK(st.st_mode) ? DT_LNK : S_ISDIR(st.st_mode) ? DT_DIR : DT_REG;
+    }
+    if (type == DT_DIR) {
+        return hidden | kDirectory;
+    }
+    if (type != DT_LNK) {
+        return hidden | kArchive;
+    }
+    const bool toFolder = ::fstatat(dirFd, entry.d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+    return hidden | kLink | (toFolder ? kDirectory : kArchive);
 }
 
 #ifdef __linux__
@@ -293,11 +302,7 @@ class PosixFileSystem final : public FileSystem {
             if (isDotOrDotDot(entry->d_name)) {
                 continue;
             }
-            std::uint32_t attributes = isFolderEntry(dir.fd(), *entry) ? kDirectory : kArchive;
-            if (entry->d_name[0] == '.') {
-                attributes |= kHidden;
-            }
-            entries.push_back({entry->d_name, attributes});
+            entries.push_back({entry->d_name, entryAttributes(dir.fd(), *entry)});
         }
         std::sort(entries.begin(), entries.end(),
                   [](const DirEntry& a, const DirEntry& b) { return listsBefore(a.name, b.name); });
@@ -534,18 +539,33 @@ class PosixFileSystem final : public FileSystem {
     }
 
     // The file a replace writes: the existing file of that name in any letter case, else a
-    // new one of the given name in the folder as it is spelled on disk.
+    // new one of the given name in the folder as it is spelled on disk. A symbolic link there
+    // is followed to the file it names (which need not exist yet), so that the link stays and
+    // its target takes the new content, as a write through the link would.
     std::optional<std::string> replaceTarget(std::string_view path) const {
-        if (auto existing = resolve(path)) {
-            return existing;
+        std::optional<std::string> target = resolve(path);
+        if (!target) {
+            const std::string folder = folderOf(path);
+            target = resolve(folder);
+            if (!target) {
+                return std::nullopt;
+            }
+            *target += std::string_view(path).substr(folder.size());
         }
-        const std::string folder = folderOf(path);
-        auto diskFolder = resolve(folder);
-        if (!diskFolder) {
-            return std::nullopt;
+        // As many links in a row as the system itself follows before it gives up (ELOOP).
+        constexpr int kMostLinks = 40;
+        for (int links = 0;; ++links) {
+            struct stat st {};
+            if (::lstat(target->c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+                return target;
+            }
+            std::error_code error;
+            const std::string named = std::filesystem::read_symlink(*target, error).string();
+            if (links == kMostLinks || error || named.empty()) {
+                return std::nullopt;  // a loop, or a link gone meanwhile
+            }
+            *target = named.starts_with(kSep) ? named : folderOf(*target) + named;
         }
-        *diskFolder += std::string_view(path).substr(folder.size());
-        return diskFolder;
     }
 
     static void syncFolder(const std::string& folder) {
@@ -584,6 +604,20 @@ bool makeFolders(std::string_view folder) {
     const std::filesystem::path path{std::string(folder)};
     std::filesystem::create_directories(path, ec);
     return std::filesystem::is_directory(path, ec);
+}
+
+bool moveFileNoReplace(std::string_view from, std::string_view to) {
+    // A hard link fails where the name is taken; then the old name goes.
+    const std::string source(from);
+    const std::string target(to);
+    if (::link(source.c_str(), target.c_str()) != 0) {
+        return false;
+    }
+    if (::unlink(source.c_str()) != 0) {
+        ::unlink(target.c_str());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace lw

@@ -11,6 +11,7 @@
 
 #include "core/ascii_case.h"
 #include "core/file_system.h"
+#include "core/path.h"
 #include "core/text_encoding.h"
 
 namespace lw {
@@ -20,17 +21,11 @@ constexpr std::uint32_t kKnownAttributes = kReadOnly | kHidden | kSystem | kDire
 // The most that one ReadFile or WriteFile call moves: their counts are 32 bits.
 constexpr std::size_t kChunk = std::size_t{1} << 30;
 
-// The core keeps paths as UTF-8, but a game folder read from a settings file that an older
-// Windows program wrote is in Windows-1252; the system's wide calls take UTF-16.
+// The system's wide calls take UTF-16 (widePath: a game folder read from a settings file that an
+// older Windows program wrote is in Windows-1252).
 std::wstring wide(std::string_view bytes) {
-    if (bytes.empty()) {
-        return {};
-    }
-    const UINT codePage = isValidUtf8(bytes) ? CP_UTF8 : 1252;
-    const int size = static_cast<int>(bytes.size());
-    std::wstring out(MultiByteToWideChar(codePage, 0, bytes.data(), size, nullptr, 0), L'\0');
-    MultiByteToWideChar(codePage, 0, bytes.data(), size, out.data(), static_cast<int>(out.size()));
-    return out;
+    const std::u16string text = widePath(bytes);
+    return std::wstring(text.begin(), text.end());
 }
 
 std::string narrow(std::wstring_view utf16) {
@@ -93,6 +88,18 @@ std::wstring allEntriesPattern(std::wstring folder) {
         folder += L'\\';
     }
     return folder + L"*.*";
+}
+
+// The attributes of a listed entry. Of the reparse points only symbolic links and junctions
+// are links; others (cloud files, deduplicated files) stand for the entry itself.
+std::uint32_t attributesOf(const WIN32_FIND_DATAW& data) {
+    std::uint32_t attributes = data.dwFileAttributes & kKnownAttributes;
+    if ((data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+        (data.dwReserved0 == IO_REPARSE_TAG_SYMLINK ||
+         data.dwReserved0 == IO_REPARSE_TAG_MOUNT_POINT)) {
+        attributes |= kLink;
+    }
+    return attributes;
 }
 
 // Orders names as NTFS lists them: by the system's upper-case table, code unit by code unit.
@@ -190,6 +197,36 @@ bool writeAll(HANDLE file, std::string_view bytes) {
     return true;
 }
 
+// The file a replace writes: the path itself, or, where it is a symbolic link to a file that
+// is there, that file, so that the link stays and its target takes the new content, as a write
+// through the link would.
+std::string replaceTarget(std::string_view path) {
+    const std::wstring name = wide(path);
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        return std::string(path);
+    }
+    Handle file(CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!file.valid()) {
+        return std::string(path);
+    }
+    std::wstring target(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetFinalPathNameByHandleW(file.get(), target.data(), static_cast<DWORD>(target.size()),
+                                      FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (length == 0) {
+            return std::string(path);
+        }
+        if (length < target.size()) {
+            target.resize(length);
+            return narrow(target);
+        }
+        target.resize(length);  // the size needed, its final NUL included
+    }
+}
+
 class Win32FileSystem final : public FileSystem {
   public:
     // The system matches names without regard to case itself, so any spelling that exists
@@ -222,7 +259,7 @@ class Win32FileSystem final : public FileSystem {
         do {
             const std::wstring name = data.cFileName;
             if (name != L"." && name != L"..") {
-                found.emplace_back(name, data.dwFileAttributes & kKnownAttributes);
+                found.emplace_back(name, attributesOf(data));
             }
         } while (FindNextFileW(search.get(), &data));
 
@@ -331,7 +368,7 @@ class Win32FileSystem final : public FileSystem {
     }
 
     bool replaceFile(std::string_view path, std::string_view bytes) const override {
-        const std::wstring target = wide(path);
+        const std::wstring target = wide(replaceTarget(path));
         // Windows refuses to move a file over a read-only one; Wine does not, so ask first.
         const DWORD existing = GetFileAttributesW(target.c_str());
         if (existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_READONLY)) {
@@ -355,9 +392,10 @@ class Win32FileSystem final : public FileSystem {
     }
 
     void removeReplaceLeftovers(std::string_view path) const override {
-        const std::size_t cut = path.find_last_of("\\/:");
-        const std::string folder(path.substr(0, cut == std::string_view::npos ? 0 : cut + 1));
-        const std::string_view name = path.substr(folder.size());
+        const std::string target = replaceTarget(path);
+        const std::size_t cut = target.find_last_of("\\/:");
+        const std::string folder = target.substr(0, cut == std::string::npos ? 0 : cut + 1);
+        const std::string_view name = std::string_view(target).substr(folder.size());
         for (const DirEntry& entry : list(folder)) {
             if (!(entry.attributes & kDirectory) && isReplaceLeftover(name, entry.name)) {
                 DeleteFileW(wide(folder + entry.name).c_str());
@@ -399,6 +437,11 @@ bool makeFolders(std::string_view folder) {
     const std::filesystem::path path{wide(folder)};
     std::filesystem::create_directories(path, ec);
     return std::filesystem::is_directory(path, ec);
+}
+
+bool moveFileNoReplace(std::string_view from, std::string_view to) {
+    // Without MOVEFILE_REPLACE_EXISTING the move fails where the name is taken.
+    return MoveFileExW(wide(from).c_str(), wide(to).c_str(), 0) != 0;
 }
 
 }  // namespace lw

@@ -28,20 +28,26 @@ struct FolderIdHash {
         return std::hash<std::uint64_t>{}(id.node ^ (id.device * 0x9E3779B97F4A7C15ULL));
     }
 };
+using FolderSet = std::unordered_set<FolderId, FolderIdHash>;
 
 // A folder on the path from the start folder to the one being searched: its sub-folders in
-// listing order, the next one to search, and the length of its own path in both spellings.
+// listing order, the next one to search, the length of its own path in both spellings, and
+// whether that path passes through a link.
 struct Frame {
     std::vector<DirEntry> subfolders;
     std::size_t next = 0;
     std::size_t shownLength = 0;
     std::size_t diskLength = 0;
+    bool viaLink = false;
 };
 
 // Depth-first search on an explicit stack, so that the order is that of the plain recursion
 // (each folder's own files, then each sub-folder in turn) while the tree's depth costs heap,
 // not stack. Each real folder is searched once: links can lead to one folder by many paths
 // (a ladder of links, each to the next two, doubles them at every rung) or back up the tree.
+// A folder that a path without links from the start folder reaches is searched there, under
+// its own name, wherever a link to it lists; a link to a folder that no such path reaches (one
+// outside the tree) is followed, at its place, by the first path that reaches it.
 class Search {
   public:
     Search(const FileSystem& fs, std::string_view pattern, std::vector<std::string>& found)
@@ -50,57 +56,93 @@ class Search {
     void run(std::string shownFolder, std::string diskFolder) {
         shown_ = std::move(shownFolder);
         disk_ = std::move(diskFolder);
-        enter();
+        start_ = disk_;
+        enter(false);
         while (!stack_.empty()) {
             Frame& top = stack_.back();
             if (top.next == top.subfolders.size()) {
                 stack_.pop_back();
                 continue;
             }
-            const std::string& name = top.subfolders[top.next++].name;
+            const DirEntry& entry = top.subfolders[top.next++];
             shown_.resize(top.shownLength);
-            shown_ += name;
+            shown_ += entry.name;
             shown_ += kSep;
             disk_.resize(top.diskLength);
-            disk_ += name;
+            disk_ += entry.name;
             disk_ += kSep;
-            enter();
+            enter(top.viaLink || (entry.attributes & kLink) != 0);
         }
     }
 
   private:
-    // Whether the folder at disk_, of identity `id`, is to be searched: not one that an earlier
-    // path reached, and none of a pseudo file system, which is asked once per device. (A folder
-    // whose identity cannot be read is searched; it most likely cannot be listed either.)
-    bool admits(const FolderId& id) {
+    // Whether the folder is one of a pseudo file system, which is asked once per device.
+    bool onPseudoFileSystem(const FolderId& id, const std::string& diskFolder) {
         auto [device, isNew] = pseudoDevices_.try_emplace(id.device, false);
         if (isNew) {
-            device->second = fs_.onPseudoFileSystem(disk_);
+            device->second = fs_.onPseudoFileSystem(diskFolder);
         }
-        return !device->second && searched_.insert(id).second;
+        return device->second;
+    }
+
+    // Whether the folder at disk_, of identity `id`, is to be searched: not one that an earlier
+    // path reached, none of a pseudo file system, and, through a link, none that a path
+    // without links reaches. (A folder whose identity cannot be read is searched; it most
+    // likely cannot be listed either.)
+    bool admits(const FolderId& id, bool viaLink) {
+        if (onPseudoFileSystem(id, disk_) || (viaLink && linkFree().contains(id))) {
+            return false;
+        }
+        return searched_.insert(id).second;
     }
 
     // Lists the folder at shown_/disk_, if it is to be searched, once for both passes: appends
     // its matches, then keeps its sub-folders on the stack for the folder pass.
-    void enter() {
-        std::vector<DirEntry> entries =
-            fs_.listAdmitted(disk_, [this](const FolderId& id) { return admits(id); });
+    void enter(bool viaLink) {
+        std::vector<DirEntry> entries = fs_.listAdmitted(
+            disk_, [this, viaLink](const FolderId& id) { return admits(id, viaLink); });
         for (const DirEntry& entry : entries) {
             if ((entry.attributes & kFilePassSkips) == 0 && matchesPattern(entry.name, pattern_)) {
                 found_.push_back(shown_ + entry.name);
             }
         }
         std::erase_if(entries, [](const DirEntry& entry) { return !isSearchedFolder(entry); });
-        stack_.push_back({std::move(entries), 0, shown_.size(), disk_.size()});
+        stack_.push_back({std::move(entries), 0, shown_.size(), disk_.size(), viaLink});
+    }
+
+    // The folders that paths without links from the start folder reach, as the search itself
+    // would (the same folders skipped). Worked out when the first link is followed: most game
+    // folders hold none, and their search lists each folder once.
+    const FolderSet& linkFree() {
+        if (linkFree_) {
+            return *linkFree_;
+        }
+        linkFree_.emplace();
+        std::vector<std::string> folders{start_};
+        while (!folders.empty()) {
+            const std::string folder = std::move(folders.back());
+            folders.pop_back();
+            const auto entries = fs_.listAdmitted(folder, [&](const FolderId& id) {
+                return !onPseudoFileSystem(id, folder) && linkFree_->insert(id).second;
+            });
+            for (const DirEntry& entry : entries) {
+                if (isSearchedFolder(entry) && (entry.attributes & kLink) == 0) {
+                    folders.push_back(folder + entry.name + kSep);
+                }
+            }
+        }
+        return *linkFree_;
     }
 
     const FileSystem& fs_;
     std::string_view pattern_;
     std::vector<std::string>& found_;
+    std::string start_;
     std::string shown_;
     std::string disk_;
     std::vector<Frame> stack_;
-    std::unordered_set<FolderId, FolderIdHash> searched_;
+    FolderSet searched_;
+    std::optional<FolderSet> linkFree_;
     std::unordered_map<std::uint64_t, bool> pseudoDevices_;
 };
 

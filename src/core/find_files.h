@@ -14,10 +14,12 @@ namespace lw {
 // read-only files are found, system files and folders are not; hidden and system folders and
 // folders whose name begins with "." are not searched. Each path is the folder part as the
 // caller wrote it followed by the names as listed on disk. A folder that is missing or cannot
-// be listed adds nothing. Links to folders are followed, but each real folder (device and
-// inode; volume and file index on Windows) is searched at most once per call, by the first path
-// that reaches it, and folders of the kernel's pseudo file systems (/proc, /sys, /dev) are not
-// searched at all. Deep trees do not use up the stack. `Found` is neither cleared nor sorted.
+// be listed adds nothing. Each real folder (device and inode; volume and file index on
+// Windows) is searched at most once per call: by its own path when a path without links from
+// the folder part reaches it, else by the first link that leads to it (a folder outside the
+// tree, under the link's name), links being followed at their place in the listing. Folders of
+// the kernel's pseudo file systems (/proc, /sys, /dev) are not searched at all. Deep trees do
+// not use up the stack. `Found` is neither cleared nor sorted.
 void FindFiles(std::string_view Path, std::vector<std::string>& Found,
                const FileSystem& fs = platformFileSystem());
 

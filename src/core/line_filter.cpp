@@ -25,10 +25,44 @@ bool isAsciiLower(unsigned char b) {
     return b >= 'a' && b <= 'z';
 }
 
-// The Latin-1 capitals À..Þ without ×, as their code point's low byte (Windows-1252 byte, or
-// the second byte of their UTF-8 form after 0xC3 minus 0x40); their small letters are 0x20 on.
-bool isLatin1Upper(unsigned char b) {
-    return b >= 0xC0 && b <= 0xDE && b != 0xD7;
+// The one rule of letter case, for text in either encoding: the ASCII letters, the capitals of
+// Latin-1 (À..Þ without ×, their small letters 0x20 on) and the four capitals that Windows-1252
+// adds to them, each with its small letter.
+constexpr std::pair<char32_t, char32_t> kWindows1252Cases[] = {
+    {U'\u0160', U'\u0161'}, {U'\u0152', U'\u0153'}, {U'\u017D', U'\u017E'}, {U'\u0178', U'\u00FF'}};
+
+char32_t lowerCase(char32_t c) {
+    if ((c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) {
+        return c + 0x20;
+    }
+    for (const auto& [upper, lower] : kWindows1252Cases) {
+        if (c == upper) {
+            return lower;
+        }
+    }
+    return c;
+}
+
+// The capital of a small letter as lowerCase gives it; any other character as it is.
+char32_t upperCase(char32_t c) {
+    if ((c >= U'a' && c <= U'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7)) {
+        return c - 0x20;
+    }
+    for (const auto& [upper, lower] : kWindows1252Cases) {
+        if (c == lower) {
+            return upper;
+        }
+    }
+    return c;
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else {  // every letter with two cases here lies below U+0800
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
 }
 
 // How often a byte is expected in a shop log line, roughly: blanks and common small letters
@@ -100,72 +134,48 @@ std::size_t TwoByteSearch::find(char c, std::size_t from) const {
                : text_.size();
 }
 
-LineMatcher::LineMatcher(std::string_view text)
-    : utf8_(utf8Pattern(text)), windows1252_(windows1252Pattern(text)) {}
-
-LineMatcher::Pattern LineMatcher::utf8Pattern(std::string_view text) {
-    Pattern p;
-    p.bytes.assign(text);
-    p.other.assign(text);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const unsigned char b = byteAt(text, i);
-        const bool afterC3 = i > 0 && byteAt(text, i - 1) == 0xC3;
-        if (isAsciiUpper(b)) {
-            p.bytes[i] = static_cast<char>(b + 0x20);
-        } else if (afterC3 && isLatin1Upper(static_cast<unsigned char>(b + 0x40))) {
-            p.bytes[i] = static_cast<char>(b + 0x20);  // C3 80..9E -> C3 A0..BE
+LineMatcher::LineMatcher(std::string_view text) {
+    // The text in small letters and in capitals, character by character; bytes that are no
+    // well-formed UTF-8 stay as they are.
+    std::string lower;
+    std::string upper;
+    // Where both bytes of a character differ between its cases (ÿ C3 BF, Ÿ C5 B8), a match
+    // must take both from the same case: C3 B8 is ø.
+    std::vector<std::size_t> pairs;
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char lead = byteAt(text, i);
+        const std::size_t length =
+            lead < 0x80 ? 1 : utf8SequenceLength(text.data() + i, text.data() + text.size());
+        if (length > 2 || length == 0) {
+            const std::size_t bytes = std::max<std::size_t>(length, 1);
+            lower.append(text.substr(i, bytes));
+            upper.append(text.substr(i, bytes));
+            i += bytes;
+            continue;
         }
-        const unsigned char lower = byteAt(p.bytes, i);
-        if (isAsciiLower(lower) ||
-            (afterC3 && isLatin1Upper(static_cast<unsigned char>(lower + 0x20)))) {
-            p.other[i] = static_cast<char>(lower - 0x20);
-        } else {
-            p.other[i] = static_cast<char>(lower);
+        const char32_t c =
+            length == 1 ? lead : ((lead & 0x1Fu) << 6) | (byteAt(text, i + 1) & 0x3Fu);
+        const std::size_t at = lower.size();
+        appendUtf8(lower, lowerCase(c));
+        appendUtf8(upper, upperCase(lowerCase(c)));
+        if (length == 2 && lower[at] != upper[at] && lower[at + 1] != upper[at + 1]) {
+            pairs.push_back(at);
         }
+        i += length;
     }
-    chooseAnchor(p);
-    return p;
+    const std::optional<std::string> lower1252 = utf8ToWindows1252(lower);
+    const std::optional<std::string> upper1252 = utf8ToWindows1252(upper);
+    if (lower1252 && upper1252) {
+        windows1252_ = pattern(*lower1252, *upper1252, {});
+    } else {
+        windows1252_.possible = false;
+    }
+    utf8_ = pattern(std::move(lower), std::move(upper), std::move(pairs));
 }
 
-LineMatcher::Pattern LineMatcher::windows1252Pattern(std::string_view text) {
-    Pattern p;
-    const std::optional<std::string> bytes = utf8ToWindows1252(text);
-    if (!bytes) {
-        p.possible = false;
-        return p;
-    }
-    // The capitals of Windows-1252 beyond Latin-1 and their small letters.
-    static constexpr unsigned char kExtraUpper[] = {0x8A, 0x8C, 0x8E, 0x9F};
-    static constexpr unsigned char kExtraLower[] = {0x9A, 0x9C, 0x9E, 0xFF};
-    const auto lowerOf = [](unsigned char b) -> unsigned char {
-        if (isAsciiUpper(b) || isLatin1Upper(b)) {
-            return static_cast<unsigned char>(b + 0x20);
-        }
-        for (std::size_t i = 0; i < std::size(kExtraUpper); ++i) {
-            if (b == kExtraUpper[i]) {
-                return kExtraLower[i];
-            }
-        }
-        return b;
-    };
-    const auto upperOf = [](unsigned char b) -> unsigned char {
-        if (isAsciiLower(b) || (b >= 0xE0 && isLatin1Upper(static_cast<unsigned char>(b - 0x20)))) {
-            return static_cast<unsigned char>(b - 0x20);
-        }
-        for (std::size_t i = 0; i < std::size(kExtraLower); ++i) {
-            if (b == kExtraLower[i]) {
-                return kExtraUpper[i];
-            }
-        }
-        return b;
-    };
-    p.bytes = *bytes;
-    p.other = *bytes;
-    for (std::size_t i = 0; i < bytes->size(); ++i) {
-        const unsigned char lower = lowerOf(byteAt(*bytes, i));
-        p.bytes[i] = static_cast<char>(lower);
-        p.other[i] = static_cast<char>(upperOf(lower));
-    }
+LineMatcher::Pattern LineMatcher::pattern(std::string lower, std::string upper,
+                                          std::vector<std::size_t> pairs) {
+    Pattern p{std::move(lower), std::move(upper), std::move(pairs)};
     chooseAnchor(p);
     return p;
 }
@@ -213,7 +223,9 @@ std::size_t LineMatcher::Search::next(std::size_t from) {
         while (i < n && (text_[start + i] == p.bytes[i] || text_[start + i] == p.other[i])) {
             ++i;
         }
-        if (i == n) {
+        if (i == n && std::ranges::all_of(p.pairs, [&](std::size_t k) {
+                return (text_[start + k] == p.bytes[k]) == (text_[start + k + 1] == p.bytes[k + 1]);
+            })) {
             return start;
         }
     }

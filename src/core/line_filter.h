@@ -29,10 +29,11 @@ class TwoByteSearch {
     bool foundB_ = false;
 };
 
-// A text looked for in the lines of a log without regard to letter case: the ASCII letters and
-// the letters of Latin-1 (umlauts, accented letters) match in either case, every other
-// character only as it is. It looks in UTF-8 text and in Windows-1252 text, the two encodings a
-// log's lines come in; where the text cannot be written in Windows-1252, it is in no such line.
+// A text looked for in the lines of a log without regard to letter case: the ASCII letters, the
+// letters of Latin-1 (umlauts, accented letters) and the four more of Windows-1252 (Š, Œ, Ž,
+// Ÿ) match in either case, every other character only as it is. It looks in UTF-8 text and in
+// Windows-1252 text, the two encodings a log's lines come in, by the same rule; where the text
+// cannot be written in Windows-1252, it is in no such line.
 class LineMatcher {
   public:
     // `text` is UTF-8. An empty text is in every line; a text holding a line break in none.
@@ -64,16 +65,17 @@ class LineMatcher {
 
   private:
     // The text in one encoding, in lower case, the other case of each byte in `other` (the
-    // byte itself where it has none), and the byte that is looked for first: the one expected
-    // to be rarest in a log.
+    // byte itself where it has none), the places of the characters whose two bytes both differ
+    // between the cases, and the byte that is looked for first: the one expected to be rarest
+    // in a log.
     struct Pattern {
         std::string bytes;
         std::string other;
+        std::vector<std::size_t> pairs;
         std::size_t anchor = 0;
         bool possible = true;
     };
-    static Pattern utf8Pattern(std::string_view text);
-    static Pattern windows1252Pattern(std::string_view text);
+    static Pattern pattern(std::string lower, std::string upper, std::vector<std::size_t> pairs);
     static void chooseAnchor(Pattern& pattern);
 
     Pattern utf8_;

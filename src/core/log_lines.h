@@ -17,6 +17,13 @@
 
 namespace lw {
 
+// A range of lines: `count` lines from line `first` on.
+struct LineRange {
+    std::size_t first = 0;
+    std::size_t count = 0;
+    friend bool operator==(const LineRange&, const LineRange&) = default;
+};
+
 // A place in the lines: before byte `offset` of line `line`.
 struct LinePlace {
     std::size_t line = 0;
@@ -57,6 +64,10 @@ class LogLines {
     // The sum of the credit values of all lines, kept as they were added.
     const CreditSum& credits() const noexcept { return credits_; }
 
+    // The sum of the credit values of the lines in `range`, in their order. Costs no reading
+    // where the range holds whole files' lines (each file keeps its sum).
+    CreditSum credits(LineRange range) const;
+
     // Calls fn(text, utf8) for the text from `from` up to `to` (from before to, each within its
     // line), the lines joined by "\n", in one or more stretches in order, each of one encoding.
     // The caller joins consecutive stretches with "\n".
@@ -69,10 +80,11 @@ class LogLines {
     // Splits a file's bytes into lines, cleans each and appends them in file order, summing
     // their credits, all in one pass (LogScanner); the lines keep whether the file's bytes (up
     // to a NUL) were valid UTF-8. A file costs no more memory than its cleaned text. It looks
-    // every few thousand lines whether `stop` is requested; then it drops the file's lines
-    // again and returns false. Throws std::bad_alloc, with the lines as they were, when memory
-    // runs out. `textSize`, when given, gets how many of the bytes were text: those before a
-    // NUL, or all of them.
+    // whether `stop` is requested every few thousand lines and before each piece of the bytes
+    // it takes (128 KiB), so it stops within a piece; then it drops the file's lines again and
+    // returns false, the rest of the file unread. Throws std::bad_alloc, with the lines as they
+    // were, when memory runs out. `textSize`, when given, gets how many of the bytes were text:
+    // those before a NUL, or all of them.
     bool appendFile(std::string_view fileBytes, std::stop_token stop = {},
                     std::size_t* textSize = nullptr);
 
@@ -90,6 +102,16 @@ class LogLines {
     // right after that file's lines. The sum counts the lines in their new order. Throws
     // std::bad_alloc, with the lines as they were, when memory runs out.
     std::size_t insertLines(std::size_t at, std::string_view bytes, bool utf8);
+
+    // Puts the lines of other files in place of files' lines: lines `here[k].first` on,
+    // `here[k].count` of them, give way to as many lines of `from` as `there[k]` tells, for
+    // each k. The ranges go up and do not overlap; each of `here` starts where a file's lines
+    // start (or at size()) and ends where a file's lines end, each of `there` likewise in
+    // `from`. The text stays where it lies: `from`'s blocks join these lines', and the text of
+    // the lines given way to stays until the lines are let go. The sum counts the lines in
+    // their new order. Throws std::bad_alloc, with both as they were, when memory runs out.
+    void replaceLines(const std::vector<LineRange>& here, LogLines from,
+                      const std::vector<LineRange>& there);
 
     void clear() noexcept;
 

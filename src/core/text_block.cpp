@@ -1,8 +1,6 @@
 #include "core/text_block.h"
 
 #include <algorithm>
-#include <map>
-#include <mutex>
 #include <new>
 #include <utility>
 
@@ -47,56 +45,51 @@ void freeBlock(char* block, std::size_t size) noexcept {
 #endif
 }
 
-// The kept blocks by size; shared by all threads (lines are let go on a worker thread).
-class KeptBlocks {
-  public:
-    char* take(std::size_t size, std::size_t& taken) {
-        const std::lock_guard lock(mutex_);
-        const auto fit = blocks_.lower_bound(size);
-        if (fit == blocks_.end() ||
-            fit->first > std::max(2 * size, size + (std::size_t{1} << 20))) {
-            return nullptr;
-        }
-        taken = fit->first;
-        char* const block = fit->second;
-        kept_ -= taken;
-        blocks_.erase(fit);
-        return block;
+}  // namespace
+
+KeptBlocks::~KeptBlocks() {
+    for (const auto& [size, block] : blocks_) {
+        freeBlock(block, size);
     }
+}
 
-    bool keep(char* block, std::size_t size) noexcept {
-        try {
-            const std::lock_guard lock(mutex_);
-            if (kept_ + size > TextBlock::kKeptBytes) {
-                return false;
-            }
-            blocks_.emplace(size, block);
-            kept_ += size;
-        } catch (...) {
-            return false;  // no memory for the note: the block is freed instead
-        }
-        return true;
-    }
-
-  private:
-    std::mutex mutex_;
-    std::multimap<std::size_t, char*> blocks_;
-    std::size_t kept_ = 0;
-};
-
-KeptBlocks& keptBlocks() {
-    // Never destroyed: blocks may be let go while the program ends.
+KeptBlocks& KeptBlocks::shared() {
     static KeptBlocks* const blocks = new KeptBlocks;
     return *blocks;
 }
 
-}  // namespace
+char* KeptBlocks::take(std::size_t size, std::size_t& taken) {
+    const std::lock_guard lock(mutex_);
+    const auto fit = blocks_.lower_bound(size);
+    if (fit == blocks_.end() || fit->first > std::max(2 * size, size + (std::size_t{1} << 20))) {
+        return nullptr;
+    }
+    taken = fit->first;
+    char* const block = fit->second;
+    kept_ -= taken;
+    blocks_.erase(fit);
+    return block;
+}
 
-TextBlock::TextBlock(std::size_t bytes) {
+bool KeptBlocks::keep(char* block, std::size_t size) noexcept {
+    try {
+        const std::lock_guard lock(mutex_);
+        if (kept_ + size > kKeptBytes) {
+            return false;
+        }
+        blocks_.emplace(size, block);
+        kept_ += size;
+    } catch (...) {
+        return false;  // no memory for the note: the block is freed instead
+    }
+    return true;
+}
+
+TextBlock::TextBlock(std::size_t bytes, KeptBlocks& kept) : kept_(&kept) {
     const std::size_t size = pagesFor(bytes);
     std::size_t taken = 0;
-    if (char* const kept = keptBlocks().take(size, taken)) {
-        data_ = kept;
+    if (char* const block = kept.take(size, taken)) {
+        data_ = block;
         size_ = taken;
         return;
     }
@@ -105,19 +98,22 @@ TextBlock::TextBlock(std::size_t bytes) {
 }
 
 TextBlock::TextBlock(TextBlock&& other) noexcept
-    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+    : data_(std::exchange(other.data_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      kept_(other.kept_) {}
 
 TextBlock& TextBlock::operator=(TextBlock&& other) noexcept {
     if (this != &other) {
         TextBlock gone(std::move(*this));
         data_ = std::exchange(other.data_, nullptr);
         size_ = std::exchange(other.size_, 0);
+        kept_ = other.kept_;
     }
     return *this;
 }
 
 TextBlock::~TextBlock() {
-    if (data_ != nullptr && !keptBlocks().keep(data_, size_)) {
+    if (data_ != nullptr && !kept_->keep(data_, size_)) {
         freeBlock(data_, size_);
     }
 }

@@ -24,7 +24,7 @@ TEST_F(About, MenuItemShowsTheAboutBoxAndChangesNothing) {
     EXPECT_EQ(dialogs.abouts[0].first, QString::fromUtf8("Über Ledgerwick"));
     const QString text = dialogs.abouts[0].second;
     for (const char* part : {"Ledgerwick " LEDGERWICK_VERSION "<", "Spielershops", "Gewinn",
-                             "MIT-Lizenz", "Qt ", "LGPL-3.0", "Boost"}) {
+                             "MIT-Lizenz", "Qt ", "LGPL-3.0", "Boost", "SQLite"}) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part;
     }
     EXPECT_TRUE(dialogs.messages.empty());

@@ -1,12 +1,18 @@
 // Choosing the game directory: at the first start and through the menu.
+#include <algorithm>
+
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QListWidget>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include "app/log_view.h"
+#include "app/qt_dialog_service.h"
 #include "app/window_fixture.h"
 #include "support/faulty_file_system.h"
 
@@ -153,6 +159,56 @@ TEST_F(GameDirectory, TypedNamesThatDoNotExistAreTaken) {
     EXPECT_EQ(form->AODir, nowhere);
     EXPECT_EQ(entries(), std::vector<std::string>{"Alle"});
     EXPECT_TRUE(dialogs.errors.empty());
+}
+
+// Typing part of a name opens the file dialog's suggestion box; typing the rest and Return
+// close the dialog, and the box with it: left open, it floated over the window and swallowed
+// the next click. The real dialog, driven by keys as the system delivers them.
+TEST_F(GameDirectory, SuggestionBoxClosesWithTheDialog) {
+    addCharacter("acc", "Char1");
+    addShopLog("acc", "Char1", "sold 7\n");
+    dir.write("game/Anarchy.exe");
+    dir.write("game/Anarchy.ini");
+    writeLaterStart();
+    QtDialogService realDialogs;
+    dir.mkdir("exe");
+    form = std::make_unique<TForm1>(realDialogs, QString::fromStdString(exeFolder()),
+                                    platformFileSystem());
+    showActive();
+    QFileDialog* dialog = form->OpenDialog1;
+    dialog->setDirectory(QString::fromStdString(gameDir()));
+    const auto popupShown = [] {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return std::ranges::any_of(windows, [](const QWidget* w) {
+            return w->windowType() == Qt::Popup && w->isVisible();
+        });
+    };
+    const auto type = [dialog](const char* keys) {
+        for (const char* key = keys; *key != '\0'; ++key) {
+            QTest::keyClick(dialog->windowHandle(), *key);
+        }
+    };
+    bool suggested = false;
+    bool shownAtReturn = false;
+    QTimer::singleShot(0, dialog, [&] {
+        QApplication::setActiveWindow(dialog);  // keys reach the name box only then
+        if (!QTest::qWaitForWindowActive(dialog)) {
+            dialog->reject();
+            return;
+        }
+        type("Ana");
+        suggested = QTest::qWaitFor(popupShown);
+        type("rchy.exe");
+        shownAtReturn = popupShown();
+        QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
+    });
+    form->AnarchyOnlineVerzeichnis1->trigger();
+    ASSERT_TRUE(suggested && shownAtReturn) << "the suggestion box was not open";
+    EXPECT_EQ(form->AODir, gameDir());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(popupShown());
+    click(0);
+    EXPECT_EQ(viewLines(), std::vector<std::string>{"sold 7"});
 }
 
 TEST_F(GameDirectory, NextOpeningStartsAtTheLastPick) {

@@ -84,7 +84,7 @@ TEST_F(RosterList, EditorRuleFollowsTheEntryText) {
     const Case cases[] = {
         {"name equal to the folder", "Char3", true, "Char3"},
         {"name differing in case", "char3", false, "char3"},
-        {"empty name", "", false, ""},
+        {"empty name", "", true, "Char3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,7 +125,58 @@ TEST_F(RosterList, EditorShownForAnotherEntryStartsEmpty) {
         c.pressOk(*form);
         EXPECT_EQ(form->Characters[2].Name, "");
         EXPECT_EQ(entries()[0], "Twin");
-        EXPECT_NE(entries()[2], "Twin");
+        EXPECT_EQ(entries()[2], "Char3");
+        form.reset();
+    }
+}
+
+// "Ok", or Enter from anywhere, with the name box empty names nothing: the entry keeps its
+// text (its folder name), the roster and the settings file keep the name as it was, and the
+// editor closes. The user typed a tax rate and pressed Enter.
+TEST_F(RosterList, EmptyNameBoxLeavesTheEntryAsItWasAndClosesTheEditor) {
+    struct Case {
+        const char* name;
+        const char* storedName;  // of Char3, which the editor is shown for
+        void (*pressOk)(TForm1&);
+    };
+    const auto okClicked = [](TForm1& f) { f.btnCharname->click(); };
+    const auto enterInBox = [](TForm1& f) {
+        f.edCharname->setFocus();
+        QTest::keyClick(f.edCharname, Qt::Key_Return);
+    };
+    const auto taxRateThenEnter = [](TForm1& f) {
+        f.SpinOrgsteuer->setFocus();
+        QTest::keyClicks(f.SpinOrgsteuer, "5");
+        QTest::keyClick(f.SpinOrgsteuer, Qt::Key_Return);
+    };
+    const Case cases[] = {
+        {"Ok clicked", "", okClicked},
+        {"Enter in the name box", "", enterInBox},
+        {"a tax rate typed, then Enter", "", taxRateThenEnter},
+        {"a name equal to the folder kept", "Char3", okClicked},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* folder : {"Char1", "Char2", "Char3"}) {
+            addCharacter("acc", folder);
+        }
+        const std::string line = std::string("Chars=Char3,acc,") + c.storedName + "\n";
+        writeLaterStart(
+            "[Charcount]\nChars=3\n[Char1]\nChars=Char1,acc,\n[Char2]\n"
+            "Chars=Char2,acc,Trader\n[Char3]\n" +
+            line);
+        open();
+        showActive();
+        click(2);
+        ASSERT_TRUE(form->nameEditorShown());
+        ASSERT_EQ(form->edCharname->text(), "");
+        c.pressOk(*form);
+        EXPECT_EQ(entries(), (std::vector<std::string>{"Char1", "Trader", "Char3", "Alle"}));
+        EXPECT_EQ(form->Characters[2].Name, c.storedName);
+        EXPECT_FALSE(form->nameEditorShown());
+        EXPECT_TRUE(form->ListChars->item(2)->isSelected());
+        form->Beenden1->trigger();
+        EXPECT_NE(settingsText().find("[Char3]\n" + line), std::string::npos);
         form.reset();
     }
 }

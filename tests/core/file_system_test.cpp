@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/error.h"
 #include "core/path.h"
@@ -127,9 +130,9 @@ TEST(PosixList, AttributesFollowWindowsRules_OnPosix) {
     EXPECT_EQ(attributesOf(".dotfile"), kArchive | kHidden);
     EXPECT_EQ(attributesOf("folder"), kDirectory);
     EXPECT_EQ(attributesOf(".dotfolder"), kDirectory | kHidden);
-    EXPECT_EQ(attributesOf("linkToFolder"), kDirectory);
-    EXPECT_EQ(attributesOf("linkToFile"), kArchive);
-    EXPECT_EQ(attributesOf("dangling"), kArchive);
+    EXPECT_EQ(attributesOf("linkToFolder"), kDirectory | kLink);
+    EXPECT_EQ(attributesOf("linkToFile"), kArchive | kLink);
+    EXPECT_EQ(attributesOf("dangling"), kArchive | kLink);
 }
 
 TEST(PosixResolve, TakesExactSpellingElseFirstCaseVariantInListingOrder_OnPosix) {
@@ -243,6 +246,86 @@ TEST(PosixReplaceFile, ReplacesTheFileOfAnotherCaseInsteadOfAddingOne_OnPosix) {
     EXPECT_EQ(filesIn(dir.path() / "App"), std::set<std::string>{"LedgerwickCfg.ini"});
     EXPECT_TRUE(fs().replaceFile(dir.str() + "app/Other.ini", "x"));
     EXPECT_EQ(dir.read("App/Other.ini"), "x");
+}
+
+// A settings file kept elsewhere (a dotfiles folder) through a link: the link stays, its target
+// takes the new bytes, and no temporary file is left beside either.
+TEST(PosixReplaceFile, ThroughALinkReplacesItsTargetAndKeepsTheLink_OnPosix) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links;  // link, what it names
+        const char* path;    // replaced, relative to the fixture
+        const char* target;  // the file that takes the bytes, or none when it fails
+    };
+    const Case cases[] = {
+        {"a relative link", {{"App/Cfg.ini", "../dot/real.ini"}}, "App/Cfg.ini", "dot/real.ini"},
+        {"an absolute link", {{"App/Cfg.ini", "<abs>dot/real.ini"}}, "App/Cfg.ini", "dot/real.ini"},
+        {"two links in a row",
+         {{"App/Cfg.ini", "second.ini"}, {"App/second.ini", "../dot/real.ini"}},
+         "App/Cfg.ini",
+         "dot/real.ini"},
+        {"a link named in another case",
+         {{"App/Cfg.ini", "../dot/real.ini"}},
+         "app/CFG.INI",
+         "dot/real.ini"},
+        {"a link to a file not there yet",
+         {{"App/Cfg.ini", "../dot/new.ini"}},
+         "App/Cfg.ini",
+         "dot/new.ini"},
+        {"a link to a read-only file",
+         {{"App/Cfg.ini", "../dot/locked.ini"}},
+         "App/Cfg.ini",
+         nullptr},
+        {"a loop of links",
+         {{"App/Cfg.ini", "loop.ini"}, {"App/loop.ini", "Cfg.ini"}},
+         "App/Cfg.ini",
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        dir.mkdir("App");
+        dir.write("dot/real.ini", "old");
+        dir.write("dot/locked.ini", "old");
+        stdfs::permissions(dir.path() / "dot/locked.ini", stdfs::perms::owner_read);
+        for (const auto& [link, named] : c.links) {
+            const std::string target = std::string(named).starts_with("<abs>")
+                                           ? dir.str() + std::string(named).substr(5)
+                                           : std::string(named);
+            stdfs::create_symlink(target, dir.path() / link);
+        }
+        const auto before = filesIn(dir.path() / "App");
+        EXPECT_EQ(fs().replaceFile(dir.str() + c.path, "new"), c.target != nullptr);
+        for (const auto& [link, named] : c.links) {
+            EXPECT_TRUE(stdfs::is_symlink(dir.path() / link)) << link;
+        }
+        EXPECT_EQ(filesIn(dir.path() / "App"), before);
+        if (c.target != nullptr) {
+            EXPECT_EQ(dir.read(c.target), "new");
+            EXPECT_EQ(dir.read("App/Cfg.ini"), "new");
+        }
+        std::set<std::string> dot{"locked.ini", "real.ini"};
+        if (c.target != nullptr) {
+            dot.insert(stdfs::path(c.target).filename().string());
+        }
+        EXPECT_EQ(filesIn(dir.path() / "dot"), dot);
+        EXPECT_EQ(dir.read("dot/locked.ini"), "old");
+    }
+}
+
+// The temporary file a replace through a link leaves when the process ends in the middle lies
+// beside the link's target, and is found there.
+TEST(PosixReplaceFile, LeftoversOfAReplaceThroughALinkAreRemovedBesideItsTarget_OnPosix) {
+    test::TempDir dir;
+    dir.write("dot/real.ini", "old");
+    dir.write("dot/real.ini.a1B2c3.tmp", "half");
+    dir.write("dot/other.ini.a1B2c3.tmp", "not ours");
+    dir.mkdir("App");
+    stdfs::create_symlink("../dot/real.ini", dir.path() / "App/Cfg.ini");
+    fs().removeReplaceLeftovers(dir.str() + "App/Cfg.ini");
+    EXPECT_EQ(filesIn(dir.path() / "dot"),
+              (std::set<std::string>{"other.ini.a1B2c3.tmp", "real.ini"}));
+    EXPECT_TRUE(stdfs::is_symlink(dir.path() / "App/Cfg.ini"));
 }
 
 // Sets the file size limit for the life of the object, so that writes past it fail as on a

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/path.h"
 #include "support/file_system_bases.h"
@@ -172,23 +175,72 @@ TEST(FindFiles, FoldersOfPseudoFileSystemsAreNotSearched) {
 // Links to folders need a privilege on Windows that tests do not have; /proc, /sys and /dev
 // are Linux's.
 #ifndef _WIN32
-TEST(FindFiles, EachRealFolderOnceByThePathThatReachesItFirst_OnPosix) {
-    test::TempDir dir;
-    dir.write("Prefs/A/C1/prefs.xml");
-    dir.write("Prefs/Z/prefs.xml");
-    dir.write("Outside/prefs.xml");
-    stdfs::create_directory_symlink(dir.path() / "Prefs", dir.path() / "Prefs/A/C1/up");
-    stdfs::create_directory_symlink(dir.path() / "Outside", dir.path() / "Prefs/B");
-    stdfs::create_directory_symlink(dir.path() / "Outside", dir.path() / "Prefs/B2");
-    stdfs::create_directory_symlink(dir.path() / "Prefs/A/C1", dir.path() / "Prefs/C");
-    stdfs::create_directory_symlink(dir.path() / "Prefs/Z", dir.path() / "Prefs/Y");
-    Paths found;
-    FindFiles(dir.str() + "Prefs/prefs.xml", found);
-    const std::string prefs = dir.str() + "Prefs/";
-    EXPECT_EQ(found,
-              (Paths{prefs + "A/C1/prefs.xml", prefs + "B/prefs.xml", prefs + "Y/prefs.xml"}))
-        << "up leads back to a folder being searched, B2 to one B reached, C to one searched "
-           "before, Z to one its link Y reached first";
+// Each real folder once: by its own path where one without links reaches it from the searched
+// folder, wherever a link to it lists; a folder outside the tree under the first link's name.
+// Paths are relative to the fixture; links name their target the same way.
+TEST(FindFiles, EachRealFolderOnceByItsOwnPathWhereItHasOne_OnPosix) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> files;
+        std::vector<std::pair<std::string, std::string>> links;  // link, target
+        Paths found;
+    };
+    const Case cases[] = {
+        {"a link listed before its target",
+         {"Prefs/acc/Real/prefs.xml"},
+         {{"Prefs/acc/Linked", "Prefs/acc/Real"}},
+         {"Prefs/acc/Real/prefs.xml"}},
+        {"a link listed after its target",
+         {"Prefs/acc/Real/prefs.xml"},
+         {{"Prefs/acc/Zlinked", "Prefs/acc/Real"}},
+         {"Prefs/acc/Real/prefs.xml"}},
+        {"a link into another account, listed first",
+         {"Prefs/A/prefs.xml", "Prefs/B/C/prefs.xml"},
+         {{"Prefs/A/toC", "Prefs/B/C"}},
+         {"Prefs/A/prefs.xml", "Prefs/B/C/prefs.xml"}},
+        {"links up the tree and to the searched folder",
+         {"Prefs/A/C1/prefs.xml"},
+         {{"Prefs/A/C1/up", "Prefs"}, {"Prefs/A/back", "Prefs/A"}},
+         {"Prefs/A/C1/prefs.xml"}},
+        {"a folder outside the tree, linked twice",
+         {"Outside/prefs.xml", "Outside/Sub/prefs.xml"},
+         {{"Prefs/B", "Outside"}, {"Prefs/B2", "Outside"}, {"Prefs/C", "Outside/Sub"}},
+         {"Prefs/B/prefs.xml", "Prefs/B/Sub/prefs.xml"}},
+        {"a folder of the tree that only a hidden folder holds",
+         {"Prefs/.hidden/x/prefs.xml"},
+         {{"Prefs/L", "Prefs/.hidden/x"}},
+         {"Prefs/L/prefs.xml"}},
+        {"a ladder whose links list before its rungs",
+         {"Prefs/r0/prefs.xml", "Prefs/r0/r1/prefs.xml", "Prefs/r0/r1/r2/prefs.xml"},
+         {{"Prefs/r0/a1", "Prefs/r0/r1"},
+          {"Prefs/r0/a2", "Prefs/r0/r1/r2"},
+          {"Prefs/r0/r1/a1", "Prefs/r0/r1/r2"}},
+         {"Prefs/r0/prefs.xml", "Prefs/r0/r1/prefs.xml", "Prefs/r0/r1/r2/prefs.xml"}},
+        {"a ladder outside the tree leading back into it",
+         {"Outside/r0/prefs.xml", "Outside/r0/r1/prefs.xml", "Prefs/z/prefs.xml"},
+         {{"Prefs/in", "Outside/r0"},
+          {"Outside/r0/a1", "Outside/r0/r1"},
+          {"Outside/r0/r1/back", "Prefs/z"},
+          {"Outside/r0/r1/deeper", "Prefs/z"}},
+         {"Prefs/in/prefs.xml", "Prefs/in/a1/prefs.xml", "Prefs/z/prefs.xml"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        for (const std::string& file : c.files) {
+            dir.write(file);
+        }
+        for (const auto& [link, target] : c.links) {
+            stdfs::create_directories(dir.path() / stdfs::path(link).parent_path());
+            stdfs::create_directory_symlink(dir.path() / target, dir.path() / link);
+        }
+        Paths found;
+        FindFiles(dir.str() + "Prefs/prefs.xml", found);
+        for (std::string& path : found) {
+            path.erase(0, dir.str().size());
+        }
+        EXPECT_EQ(found, c.found);
+    }
 }
 
 // Forty rungs, each linking to the next two: the paths to the last rung grow like the

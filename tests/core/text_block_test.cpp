@@ -8,11 +8,14 @@
 namespace lw {
 namespace {
 
-// Blocks are kept for the whole program: these sizes are asked for by no other test, so that
-// the blocks other tests let go play no part.
 constexpr std::size_t kMiB = std::size_t{1} << 20;
 
+// Each case with blocks kept by its own pool, whatever the program's pool holds: here blocks of
+// the sizes the cases ask for, as other tests may leave them.
 TEST(TextBlock, ABlockLetGoServesTheNextOfAboutItsSize) {
+    for (const std::size_t size : {3 * kMiB, 12 * kMiB, 100 * kMiB}) {
+        TextBlock left(size);
+    }
     struct Case {
         const char* name;
         std::size_t first;
@@ -27,14 +30,15 @@ TEST(TextBlock, ABlockLetGoServesTheNextOfAboutItsSize) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        KeptBlocks kept;
         const char* first = nullptr;
         {
-            TextBlock block(c.first);
+            TextBlock block(c.first, kept);
             ASSERT_GE(block.size(), c.first);
             std::memset(block.data(), 'x', c.first);  // it is memory one may write
             first = block.data();
         }
-        TextBlock next(c.next);
+        TextBlock next(c.next, kept);
         ASSERT_GE(next.size(), c.next);
         std::memset(next.data(), 'y', c.next);
         EXPECT_EQ(next.data() == first, c.same);
