@@ -109,6 +109,8 @@ TForm1::TForm1(DialogService& dialogs, const QString& exeFolder, const FileSyste
 TForm1::~TForm1() {
     // A log being read is dropped before the window goes; its thread touches nothing of it.
     loader_.reset();
+    // So is a filter, whose thread reads the lines in view.
+    filter_->cancel();
     // Controls still send signals while they go (a spin box hidden with a text being typed
     // takes its value), when the window is no TForm1 any more.
     for (const QMetaObject::Connection& connection : handlerConnections_) {
@@ -132,6 +134,7 @@ void TForm1::connectHandlers() {
         connect(rosterActions_, &RosterActions::renameRequested, this, &TForm1::renameEntry));
     connectGuarded(rosterActions_, &RosterActions::cancelRequested, &TForm1::cancelRename);
     connectGuarded(filter_, &LogFilter::changed, &TForm1::edFilterChange);
+    connectGuarded(filter_, &LogFilter::filtered, &TForm1::showFiltered);
     connectGuarded(Exportieren1, &QAction::triggered, &TForm1::Exportieren1Click);
     connectGuarded(Uebersicht1, &QAction::triggered, &TForm1::Uebersicht1Click);
     // The overview follows the rate, which SpinOrgsteuerChange has taken by now.
@@ -472,7 +475,12 @@ void TForm1::edFilterChange() {
     if (!logInView_) {
         return;  // the line of a character without a shop log, or nothing, stays as it is
     }
-    filter_->filter(logLines_);
+    if (filter_->filter(logLines_, true)) {
+        showFiltered();
+    }
+}
+
+void TForm1::showFiltered() {
     MemoPlayershoplog->setLines(filter_->shown(logLines_));
     // Lines added since the click stay marked.
     MemoPlayershoplog->setAddedLines(filter_->shownRanges(live_->followed().added()));
@@ -676,6 +684,7 @@ namespace lw {
 // Export and overview.
 void TForm1::Exportieren1Click() {
     loader_->finish();  // the lines of the last click, once they are all read
+    filter_->finish();  // and filtered
     exporter_->save(QString::fromUtf8("Verkäufe.csv"), [this] {
         std::vector<LineSource> sources;
         if (!viewPaths_.empty()) {

@@ -93,7 +93,9 @@ TEST_F(ExportOverview, ExportsTheLinesInViewWithTheirCharactersAndTheAmounts) {
     EXPECT_EQ(dir.read("out/alle.csv").substr(0, 3), "\xEF\xBB\xBF");
     EXPECT_EQ(form->csvExport().dialog().acceptMode(), QFileDialog::AcceptSave);
 
-    // Filtered: only the lines shown, and the amounts of them.
+    // Filtered: only the lines shown, and the amounts of them, also while the lines are still
+    // being looked for on the worker thread.
+    form->logFilter().backgroundBytes = 0;
     form->logFilter().field()->setText("NANO");
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->logFilter().text() == "NANO"; }));
     EXPECT_EQ(
