@@ -48,6 +48,11 @@ namespace {
 
 const char* const kAll = "Alle";
 const char* const kStartCaption = "0 Credits";
+const char* const kCloseUnsaved =
+    "Die Einstellungen lassen sich nicht speichern. Ohne Speichern beenden?\n\n"
+    "Dann geht verloren, was in dieser Sitzung geändert wurde: die vergebenen Namen, neu "
+    "gefundene Charaktere, die Orgsteuer, das Anarchy Online Verzeichnis und „Automatisch "
+    "aktualisieren“.";
 
 QString fromUtf8(const char* text) {
     return QString::fromUtf8(text);
@@ -261,12 +266,16 @@ void TForm1::closeEvent(QCloseEvent* event) {
         return;
     }
     // A write that failed keeps the window open, so what was given in this run is not lost,
-    // the log being read included.
-    const bool saved = saveGuarded();
-    if (saved) {
+    // the log being read included. From the second such close on, the user may end without
+    // saving: a file that cannot be written anywhere must not keep the window open for good.
+    bool closing = saveGuarded();
+    if (!closing) {
+        closing = std::exchange(closeFailed_, true) && dialogs_.ask(fromUtf8(kCloseUnsaved));
+    }
+    if (closing) {
         cancelLoad();
     }
-    event->setAccepted(saved);
+    event->setAccepted(closing);
 }
 
 void TForm1::saveAtSessionEnd() {

@@ -235,6 +235,7 @@ class TForm1 : public QMainWindow {
     std::string separator_;
     bool scanning_ = false;
     bool closePending_ = false;
+    bool closeFailed_ = false;  // a close could not save
     bool clickHandledThisPress_ = false;
 };
 

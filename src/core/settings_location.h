@@ -24,7 +24,8 @@ std::string userSettingsFolder(const Environment& env = processEnvironment);
 // and where every settings file has been so far); otherwise `userFolder`, which is created when
 // missing and, when it holds no settings file yet, gets a copy of the one beside the executable.
 // `exeFolder` also when `userFolder` is empty. Nothing fails here: a folder that cannot be made
-// or written shows up as the error of the first write to the settings file.
+// or written shows up as the error of the first write to the settings file; where the copy
+// cannot be made there, the file beside the executable is the one used: read, its writes fail.
 std::string settingsFolder(std::string_view exeFolder, std::string_view userFolder);
 
 }  // namespace lw
