@@ -10,6 +10,11 @@
 
 #include "core/text_encoding.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define LW_FILTER_SSE2 1
+#endif
+
 namespace lw {
 
 namespace {
@@ -220,7 +225,7 @@ LineMatcher::LineMatcher(std::string_view text) {
 }
 
 LineMatcher::Pattern LineMatcher::pattern(std::string lower, std::string upper, bool utf8) {
-    Pattern p{std::move(lower), std::move(upper), {}, {}, 0, utf8, true};
+    Pattern p{std::move(lower), std::move(upper), {}, 0, utf8, true};
     if (p.bytes.find_first_of(std::string_view("\n\r\0", 3)) != std::string::npos) {
         p.possible = false;  // no line holds these
         return p;
@@ -234,10 +239,6 @@ LineMatcher::Pattern LineMatcher::pattern(std::string lower, std::string upper, 
             best = cost;
             p.anchor = i;
         }
-    }
-    p.windowMoves.fill(static_cast<std::uint32_t>(p.bytes.size()));
-    for (std::size_t k = 0; k + 1 < p.bytes.size(); ++k) {
-        p.windowMoves[byteAt(p.bytes, k)] = static_cast<std::uint32_t>(p.bytes.size() - 1 - k);
     }
     p.borders.resize(p.bytes.size());
     for (std::size_t k = 1; k < p.bytes.size(); ++k) {
@@ -329,33 +330,66 @@ std::size_t LineMatcher::Search::nextByAnchor(std::size_t from) {
 std::size_t LineMatcher::Search::nextByWindows(std::size_t from) {
     const Pattern& p = pattern_;
     const std::size_t n = p.bytes.size();
-    const char last = p.bytes[n - 1];
     const std::size_t size = text_.size();
-    std::size_t compared = compared_;
+    const char* const text = text_.data();
+    const char first = p.bytes.front();
+    const char firstOther = p.other.front();
+    const char last = p.bytes.back();
+    const char lastOther = p.other.back();
+    // Compares the window at `at` whole: true when it holds the text; false when it does not,
+    // and false with the way handed over when the comparisons came to too many.
+    const auto holds = [&](std::size_t at) {
+        std::size_t i = 0;
+        while (i < n && lowerAt(at + i) == p.bytes[i]) {
+            ++i;
+        }
+        if (i == n) {
+            return true;
+        }
+        compared_ += i + 1;
+        if (compared_ > at - wayStart_ + 2 * n + 64) {
+            handOver(Way::kBorders, at);
+        }
+        return false;
+    };
     for (std::size_t at = from; at + n <= size && !stopAt(at);) {
         // Windows that start before the next look at `stop`.
         const std::size_t end = std::min(size + 1 - n, nextStopCheck_);
-        while (at < end) {
-            const char c = lowerAt(at + n - 1);
-            std::size_t i = 0;
-            if (c == last) {
-                while (i + 1 < n && lowerAt(at + i) == p.bytes[i]) {
-                    ++i;
+#ifdef LW_FILTER_SSE2
+        const auto oneOf = [](__m128i x, char a, char b) {
+            return _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(a)),
+                                _mm_cmpeq_epi8(x, _mm_set1_epi8(b)));
+        };
+        for (; at + 16 <= end; at += 16) {
+            const __m128i starts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+            const __m128i ends =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at + n - 1));
+            auto fits = static_cast<unsigned>(_mm_movemask_epi8(
+                _mm_and_si128(oneOf(starts, first, firstOther), oneOf(ends, last, lastOther))));
+            for (; fits != 0; fits &= fits - 1) {
+                const std::size_t window = at + static_cast<std::size_t>(__builtin_ctz(fits));
+                if (holds(window)) {
+                    return window;
                 }
-                if (i + 1 == n) {
-                    compared_ = compared;
+                if (way_ != Way::kWindows) {
+                    return std::string_view::npos;
+                }
+            }
+        }
+#endif
+        for (; at < end; ++at) {
+            const char a = text[at];
+            const char b = text[at + n - 1];
+            if ((a == first || a == firstOther) && (b == last || b == lastOther)) {
+                if (holds(at)) {
                     return at;
                 }
+                if (way_ != Way::kWindows) {
+                    return std::string_view::npos;
+                }
             }
-            compared += i + 1;
-            if (compared > at - wayStart_ + 2 * n + 64) {
-                handOver(Way::kBorders, at);
-                return std::string_view::npos;
-            }
-            at += p.windowMoves[static_cast<unsigned char>(c)];
         }
     }
-    compared_ = compared;
     return std::string_view::npos;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -60,9 +59,9 @@ class LineMatcher {
     // where it stopped reads each byte of the stretch about once, however many places it finds.
     // It jumps from one place of the text's rarest byte to the next and compares there. Where
     // those comparisons come to more than a share of the bytes passed (the rare byte is common
-    // here, or the text nearly matches again and again), it goes on by windows of the text's
-    // length, compared from their last byte and moved on by how far that byte lies from the
-    // text's end (Horspool); where that too compares more than it passes, it goes on byte by
+    // here, or the text nearly matches again and again), it looks at the first and the last
+    // byte of every window of the text's length, sixteen windows at a time, and compares the
+    // windows where both fit; where that too compares more than it passes, it goes on byte by
     // byte with the text's borders (Knuth, Morris and Pratt), which reads no byte twice. So the
     // comparisons stay within a few times the bytes of the stretch.
     class Search {
@@ -111,14 +110,11 @@ class LineMatcher {
     // once the text it is found in is put in small letters as well; the small letters of this
     // rule take as many bytes as their capitals), the other case of each byte in `other` (the
     // byte itself where it has none), the byte that is looked for first: the one expected to be
-    // rarest in a log; for each byte, how far its last place before the end of the bytes lies
-    // from their end (`windowMoves`, their length where it has none); and for each length k of
-    // a start of the bytes, the length of the longest start of them that also ends those k
-    // bytes, shorter than k (`borders`, from k = 1).
+    // rarest in a log; and for each length k of a start of the bytes, the length of the longest
+    // start of them that also ends those k bytes, shorter than k (`borders`, from k = 1).
     struct Pattern {
         std::string bytes;
         std::string other;
-        std::array<std::uint32_t, 256> windowMoves{};
         std::vector<std::uint32_t> borders;
         std::size_t anchor = 0;
         bool utf8 = true;
