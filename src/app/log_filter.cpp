@@ -97,7 +97,7 @@ void LogFilter::startJob(const LogLines& log) {
         if (before.joinable()) {
             before.join();
         }
-        if (!job->lines.take(job->unseen, stop)) {
+        if (!job->lines.take(job->unseen, stop) || stop.stop_requested()) {
             job->lines = FilteredLines(std::string_view());  // its memory goes back here
             return;
         }

@@ -146,12 +146,18 @@ int frequency(unsigned char b) {
     return b < 0x80 ? 10 : 3;
 }
 
-// The number of LF bytes in [first, last), eight bytes at a time.
-std::size_t countLineBreaks(const char* first, const char* last) {
+// The number of LF bytes in [first, last), eight bytes at a time; nullopt when `stop` is
+// requested, which it looks at once a MiB.
+std::optional<std::size_t> countLineBreaks(const char* first, const char* last,
+                                           const std::stop_token& stop) {
     constexpr std::uint64_t kLf = 0x0A0A0A0A0A0A0A0Aull;
     constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    constexpr std::size_t kStopCheckWords = std::size_t{1} << 17;
     std::size_t count = 0;
-    for (; last - first >= 8; first += 8) {
+    for (std::size_t words = 0; last - first >= 8; first += 8) {
+        if (++words % kStopCheckWords == 0 && stop.stop_requested()) {
+            return std::nullopt;
+        }
         std::uint64_t word;
         std::memcpy(&word, first, sizeof word);
         const std::uint64_t x = word ^ kLf;
@@ -188,9 +194,9 @@ std::size_t TwoByteSearch::find(char c, std::size_t from) const {
     if (from >= text_.size()) {
         return text_.size();
     }
-    const void* hit = std::memchr(text_.data() + from, c, text_.size() - from);
-    return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text_.data())
-               : text_.size();
+    const std::size_t end = std::min(text_.size(), from + kReach);
+    const void* hit = std::memchr(text_.data() + from, c, end - from);
+    return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text_.data()) : end;
 }
 
 LineMatcher::LineMatcher(std::string_view text) {
@@ -461,7 +467,11 @@ std::optional<std::size_t> FilteredLines::scan(std::string_view stretch, bool ut
         if (match == std::string_view::npos) {
             break;
         }
-        line += countLineBreaks(text + pos, text + match);
+        const std::optional<std::size_t> breaks = countLineBreaks(text + pos, text + match, stop);
+        if (!breaks) {
+            return std::nullopt;
+        }
+        line += *breaks;
         const std::size_t lastBreak = stretch.substr(pos, match - pos).rfind('\n');
         const std::size_t start = lastBreak == std::string_view::npos ? pos : pos + lastBreak + 1;
         std::size_t end = stretch.find('\n', match);
@@ -481,10 +491,12 @@ std::optional<std::size_t> FilteredLines::scan(std::string_view stretch, bool ut
         pos = end + 1;
         ++line;
     }
-    if (search.stopped()) {
+    const std::optional<std::size_t> breaks =
+        search.stopped() ? std::nullopt : countLineBreaks(text + pos, text + stretch.size(), stop);
+    if (!breaks) {
         return std::nullopt;
     }
-    return line + countLineBreaks(text + pos, text + stretch.size()) + 1 - firstLine;
+    return line + *breaks + 1 - firstLine;
 }
 
 }  // namespace lw

@@ -18,8 +18,12 @@ class TwoByteSearch {
   public:
     TwoByteSearch(std::string_view text, char a, char b) : text_(text), a_(a), b_(b) {}
 
-    // The first offset at or after `from` that holds a or b, or the text's size.
+    // The first offset at or after `from` that holds a or b, or the text's size; where neither
+    // lies within kReach bytes, the offset kReach on, which may hold neither, so that a caller
+    // gets a turn (to look whether it should stop) at least every kReach bytes.
     std::size_t next(std::size_t from);
+
+    static constexpr std::size_t kReach = std::size_t{1} << 20;
 
   private:
     std::size_t find(char c, std::size_t from) const;
