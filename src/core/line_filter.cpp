@@ -71,7 +71,7 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
-// The code point of a character of one or two bytes of UTF-8 (a well-formed one).
+// The code point of a well-formed character of two bytes of UTF-8.
 char32_t twoByteCodePoint(unsigned char lead, unsigned char next) {
     return ((lead & 0x1Fu) << 6) | (next & 0x3Fu);
 }
