@@ -315,22 +315,35 @@ std::size_t LineMatcher::Search::nextByAnchor(std::size_t from) {
         if (start + n > text_.size() || stopAt(at)) {
             break;
         }
-        std::size_t i = 0;
-        while (i < n && lowerAt(start + i) == p.bytes[i]) {
-            ++i;
-        }
-        if (i == n) {
+        // Past a quarter of the bytes passed the rare byte is not rare here, or the text nearly
+        // matches again and again.
+        if (holdsAt(start, (at - wayStart_) / 4, Way::kWindows, start + 1)) {
             return start;
         }
-        // Past a quarter of the bytes passed (and a few times the text's length) the rare byte
-        // is not rare here, or the text nearly matches again and again.
-        compared_ += i + 1;
-        if (compared_ > (at - wayStart_) / 4 + 2 * n + 64) {
-            handOver(Way::kWindows, start + 1);
+        if (way_ != Way::kAnchor) {
             break;
         }
     }
     return std::string_view::npos;
+}
+
+bool LineMatcher::Search::holdsAt(std::size_t start, std::size_t allowed, Way next,
+                                  std::size_t resume) {
+    const Pattern& p = pattern_;
+    const std::size_t n = p.bytes.size();
+    std::size_t i = 0;
+    while (i < n && lowerAt(start + i) == p.bytes[i]) {
+        ++i;
+    }
+    if (i == n) {
+        return true;
+    }
+    // A few times the text's length are allowed as well: a long text may nearly match once.
+    compared_ += i + 1;
+    if (compared_ > allowed + 2 * n + 64) {
+        handOver(next, resume);
+    }
+    return false;
 }
 
 std::size_t LineMatcher::Search::nextByWindows(std::size_t from) {
@@ -342,21 +355,9 @@ std::size_t LineMatcher::Search::nextByWindows(std::size_t from) {
     const char firstOther = p.other.front();
     const char last = p.bytes.back();
     const char lastOther = p.other.back();
-    // Compares the window at `at` whole: true when it holds the text; false when it does not,
-    // and false with the way handed over when the comparisons came to too many.
+    // Past as many comparisons as bytes passed, the text nearly matches again and again.
     const auto holds = [&](std::size_t at) {
-        std::size_t i = 0;
-        while (i < n && lowerAt(at + i) == p.bytes[i]) {
-            ++i;
-        }
-        if (i == n) {
-            return true;
-        }
-        compared_ += i + 1;
-        if (compared_ > at - wayStart_ + 2 * n + 64) {
-            handOver(Way::kBorders, at);
-        }
-        return false;
+        return holdsAt(at, at - wayStart_, Way::kBorders, at);
     };
     for (std::size_t at = from; at + n <= size && !stopAt(at);) {
         // Windows that start before the next look at `stop`.

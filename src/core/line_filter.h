@@ -88,6 +88,10 @@ class LineMatcher {
         std::size_t nextByBorders(std::size_t from);
         // The search goes on the way `way` from `at`: no place before `at` holds the text.
         void handOver(Way way, std::size_t at);
+        // Whether the text starts at `start`, compared whole. Where it does not, the bytes
+        // compared count on the way; past `allowed` of them the search hands over to `next`
+        // at `resume`.
+        bool holdsAt(std::size_t start, std::size_t allowed, Way next, std::size_t resume);
         // Byte `i` of the stretch once its characters are in small letters.
         char lowerAt(std::size_t i) const {
             const auto b = static_cast<unsigned char>(text_[i]);

@@ -208,7 +208,21 @@ TEST_F(StartUp, StartRemovesTheTemporaryFileOfAKilledClose) {
               (std::set<std::string>{"LedgerwickCfg.ini", "LedgerwickCfg.ini.bak"}));
 }
 
-using Close = WindowTest;
+class Close : public WindowTest {
+  protected:
+    // A later start with a new character found and a rate of 9 set since, on a disk that takes
+    // no write (`fs`); the settings file as it was.
+    std::string openOnFullDisk(FaultyFileSystem& fs) {
+        addCharacter("acc", "Newbie");
+        writeLaterStart("Orgsteuer=7\n");
+        const std::string before = settingsText();
+        open(fs);
+        form->show();
+        form->SpinOrgsteuer->setValue(9);
+        fs.writesLeft = 0;
+        return before;
+    }
+};
 
 TEST_F(Close, CloseBoxAndMenuWriteTheSameFile) {
     writeLaterStart("Orgsteuer=7\n");
@@ -271,14 +285,8 @@ TEST_F(Close, EveryWayToCloseSavesTheTypedRateAsTheFieldShowsIt) {
 // The close is one replace of the file: when it fails, the file stays as it was, whole, and
 // the window stays open; the next close saves everything.
 TEST_F(Close, AFailingSaveKeepsTheWindowOpenAndTheFileWhole) {
-    addCharacter("acc", "Newbie");
-    writeLaterStart("Orgsteuer=7\n");
-    const std::string before = settingsText();
     FaultyFileSystem fs;
-    open(fs);
-    form->show();
-    form->SpinOrgsteuer->setValue(9);
-    fs.writesLeft = 0;
+    const std::string before = openOnFullDisk(fs);
     EXPECT_FALSE(form->close());
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(dialogs.errors, std::vector<QString>{QString::fromStdString("Unable to write to " +
@@ -305,14 +313,8 @@ const QString kCloseUnsaved = QString::fromUtf8(
 // failed close on, after its error box, the user is asked whether to end without saving. "Nein"
 // keeps the window, "Ja" closes it, and the file stays as it was.
 TEST_F(Close, ASecondFailedCloseOffersToEndWithoutSaving) {
-    addCharacter("acc", "Newbie");
-    writeLaterStart("Orgsteuer=7\n");
-    const std::string before = settingsText();
     FaultyFileSystem fs;
-    open(fs);
-    form->show();
-    form->SpinOrgsteuer->setValue(9);
-    fs.writesLeft = 0;
+    const std::string before = openOnFullDisk(fs);
     const QString error = QString::fromStdString("Unable to write to " + settingsPath() + ".");
     EXPECT_FALSE(form->close());
     EXPECT_TRUE(dialogs.questions.empty()) << "the first failed close asks nothing";
