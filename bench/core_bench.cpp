@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "benchmark_main.h"
 #include "core/amount_text.h"
 #include "core/earnings.h"
 #include "core/find_files.h"
@@ -22,10 +22,13 @@
 #include "core/overview.h"
 #include "core/roster.h"
 #include "core/shop_log.h"
+#include "game_logs.h"
 #include "game_manifest.h"
 #include "support/link_trees.h"
 
 namespace {
+
+using lw::bench::expect;
 
 lw::bench::GameManifest game;
 
@@ -46,12 +49,7 @@ std::vector<lw::TCharacter> scanCharacters(const std::string& aoDir = game.aoDir
 }
 
 const std::vector<std::string>& shopLogPaths() {
-    static const std::vector<std::string> paths = [] {
-        std::vector<std::string> found;
-        lw::FindFiles(lw::shopLogSearchPath(game.aoDir), found, fileSystem());
-        return found;
-    }();
-    return paths;
+    return lw::bench::shopLogPaths(game);
 }
 
 const std::vector<std::string>& shopLogBytes() {
@@ -90,13 +88,6 @@ HostileGames makeHostileGames(const std::filesystem::path& dataFolder) {
     const auto ladder = top / "ladder" / "AO";
     lw::test::makeLinkLadder(ladder / "Prefs" / "Acc", 40);
     return {(root / "").string(), (ladder / "").string()};
-}
-
-void expect(std::int64_t got, std::int64_t want, const std::string& what) {
-    if (got != want) {
-        throw std::runtime_error(what + ": " + std::to_string(got) + ", expected " +
-                                 std::to_string(want));
-    }
 }
 
 void checkResults() {
@@ -317,21 +308,9 @@ BENCHMARK(BM_AmountText)->Arg(250)->Arg(2'147'483'647);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (argc != 2) {
-        std::cerr << "usage: core_bench DATA_FOLDER [benchmark options]\n"
-                     "DATA_FOLDER is the output folder of make_game_folder.\n";
-        return 2;
-    }
-    try {
-        game = lw::bench::readManifest(argv[1]);
-        hostile = makeHostileGames(argv[1]);
+    return lw::bench::benchmarkMain(argc, argv, "core_bench", [](const char* data) {
+        game = lw::bench::readManifest(data);
+        hostile = makeHostileGames(data);
         checkResults();
-    } catch (const std::exception& e) {
-        std::cerr << "core_bench: " << e.what() << '\n';
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    });
 }

@@ -16,26 +16,31 @@
 namespace lw {
 
 // Keeps the lines in view in step with the shop logs on disk while it is on: lines the game
-// appends go in after their log's lines; a log that appeared, went, shrank or was replaced has
-// the shown entry read again as a click reads it, through the click's own loader. The window
-// hands it what depends on the entry shown.
+// appends go in after their log's lines; a log that shrank, was replaced or rewritten is read
+// again alone and its lines take the place of its old ones; when logs appeared or went (or the
+// game folder), the shown entry is read again as a click reads it. Reads go through the click's
+// own loader. A read that fails leaves the view as it was and is made again at the next change
+// reported. The window hands it what depends on the entry shown.
 class LiveRefresh : public QObject {
     Q_OBJECT
 
   public:
     struct Window {
-        // The shop logs the shown entry shows now, in view order; nullopt for a character
-        // without one.
+        // The shop logs the shown entry shows now, in view order; nullopt when it shows a line
+        // in their place (a character without one, a game folder that cannot be found).
         std::function<std::optional<std::vector<std::string>>()> logPaths;
         // The folders where a log of the shown entry may appear or go.
         std::function<std::vector<std::string>()> folders;
         // Lines went into the lines in view, at these ranges (see LogView::linesInserted).
         std::function<void(const std::vector<LineRange>&)> appended;
+        // Logs were read again alone: their lines in view changed in place.
+        std::function<void()> readInPlace;
         // The entry was read again: these lines, read from these logs, take the place of
         // those in view.
         std::function<void(LogLines, FollowedLogs)> replaced;
-        // The entry was read again: it is a character that has no shop log now.
-        std::function<void()> nothingSold;
+        // The entry shows a line in place of logs now: the view shows that line, when it does
+        // not yet.
+        std::function<void()> noLog;
     };
 
     // Follows the logs whose lines are `lines` (the window's, which stay where they are).
@@ -48,12 +53,14 @@ class LiveRefresh : public QObject {
 
     // The logs in view and what was read of them; what was read at first stays unmarked.
     const FollowedLogs& followed() const { return followed_; }
-    // The logs of lines just shown. With `readAgain`, they are the logs in view read again,
-    // and each keeps what was read of it at first.
-    void setFollowed(FollowedLogs followed, bool readAgain);
+    // The logs of lines just shown (`isLog`), or none while a line in place of logs or nothing
+    // is shown. With `readAgain`, they are the logs in view read again, and each keeps what
+    // was read of it at first.
+    void setFollowed(FollowedLogs followed, bool readAgain, bool isLog);
 
     // Watches the logs in view, when on, and with `lookNow` looks at them once now: the game
-    // may have written while they were read.
+    // may have written while they were read. Without it, it looks only when changes were
+    // reported while lines were being read.
     void follow(bool lookNow = true);
     // Watches nothing until the next follow().
     void stop();
@@ -63,7 +70,16 @@ class LiveRefresh : public QObject {
   private:
     // Handles the changes that the watcher reported.
     void changed(const std::vector<std::string>& files, bool folders);
+    // The folders to watch: where a log may appear or go, and the folders of the logs in view,
+    // where one shows that it was replaced.
+    std::vector<std::string> foldersToWatch() const;
+    // Looks at the logs once the events waiting now are handled, at the folders as well when
+    // changes were reported while the lines were read.
+    void lookSoon();
+    // Reads the shown entry again as a click does.
     void readAgain();
+    // Reads the logs that wait to be read again, each alone.
+    void readLogsAgain();
 
     const FileSystem& fs_;
     LogLoader& loader_;
@@ -71,9 +87,12 @@ class LiveRefresh : public QObject {
     Window window_;
     LogWatcher* watcher_;
     FollowedLogs followed_;
+    FollowedLogs gone_;      // the logs followed before a line took their place in this view
+    bool logShown_ = false;  // the view shows logs, not a line in their place
     bool on_ = true;
     bool following_ = false;
     bool changedWhileLoading_ = false;
+    bool readAgainPending_ = false;  // a read of the entry failed: made again at the next change
 };
 
 }  // namespace lw

@@ -1,6 +1,12 @@
 #include "app/log_watcher.h"
 
+#include <optional>
+#include <utility>
+
+#include <QSet>
 #include <QStringList>
+
+#include "core/path.h"
 
 namespace lw {
 
@@ -22,54 +28,92 @@ LogWatcher::LogWatcher(const FileSystem& fs, QObject* parent)
 
 void LogWatcher::watch(const std::vector<std::string>& files,
                        const std::vector<std::string>& folders) {
-    stop();
+    timer_.stop();
+    changedFiles_.clear();
+    foldersChanged_ = false;
     files_ = files;
     folders_ = folders;
     rewatch();
 }
 
+void LogWatcher::watchFolders(const std::vector<std::string>& folders) {
+    folders_ = folders;
+    rewatch();
+}
+
 void LogWatcher::stop() {
-    timer_.stop();
-    for (const QStringList& watched : {system_->files(), system_->directories()}) {
-        if (!watched.isEmpty()) {
-            system_->removePaths(watched);
-        }
-    }
-    files_.clear();
-    folders_.clear();
-    fileOfDiskPath_.clear();
-    changedFiles_.clear();
-    foldersChanged_ = false;
+    watch({}, {});
 }
 
 void LogWatcher::rewatch() {
-    const QStringList watchedFiles = system_->files();
-    const QStringList watchedFolders = system_->directories();
-    QStringList missing;
+    // What is to be watched, by its path on disk: the files that are there, and the folders,
+    // each that is not there by the nearest folder above it that is.
+    std::map<std::string, std::vector<std::string>> wanted;  // with the files given for it
     for (const std::string& file : files_) {
         if (const auto disk = fs_.resolve(file)) {
-            const QString path = QString::fromStdString(*disk);
-            fileOfDiskPath_[path] = file;
-            if (!watchedFiles.contains(path)) {
-                missing.append(path);
-            }
+            wanted[*disk].push_back(file);
         }
     }
     for (const std::string& folder : folders_) {
-        if (const auto disk = fs_.resolve(folder)) {
-            const QString path = QString::fromStdString(*disk);
-            if (!watchedFolders.contains(path)) {
-                missing.append(path);
+        std::optional<std::string> disk;
+        for (std::string at = folder; !disk; at = parentFolder(at)) {
+            disk = fs_.resolve(at);
+            if (isTopFolder(parentFolder(at))) {
+                break;  // "C:" would be the drive's current folder, "" nothing
             }
         }
+        if (disk) {
+            wanted[*disk];
+        }
     }
-    if (!missing.isEmpty()) {
-        system_->addPaths(missing);  // what cannot be watched now is tried after the next report
+    // Let go of what is no longer wanted, and of what the system no longer watches (a file
+    // that went or was replaced, a folder removed): its path may lead elsewhere now.
+    const QStringList files = system_->files();
+    const QStringList folders = system_->directories();
+    const QSet<QString> watchedNow(files.begin(), files.end());
+    const QSet<QString> watchedFolders(folders.begin(), folders.end());
+    for (auto it = watched_.begin(); it != watched_.end();) {
+        const QString& text = it->second.text();
+        const bool watched = watchedNow.contains(text) || watchedFolders.contains(text);
+        if (watched && wanted.contains(it->first)) {
+            ++it;
+            continue;
+        }
+        if (watched) {
+            system_->removePath(text);
+        }
+        it = watched_.erase(it);
+    }
+    QStringList added;
+    std::vector<WatchPath*> settling;
+    for (const auto& [disk, given] : wanted) {
+        if (watched_.contains(disk)) {
+            continue;
+        }
+        WatchPath path(disk);
+        if (path.text().isEmpty()) {
+            continue;
+        }
+        added.append(path.text());
+        settling.push_back(&watched_.emplace(disk, std::move(path)).first->second);
+    }
+    if (!added.isEmpty()) {
+        system_->addPaths(added);  // what cannot be watched now is tried after the next report
+    }
+    for (WatchPath* path : settling) {
+        path->settle();
+    }
+    fileOfText_.clear();
+    for (const auto& [disk, given] : wanted) {
+        const auto it = watched_.find(disk);
+        if (it != watched_.end() && !given.empty()) {
+            fileOfText_[it->second.text()] = given.front();
+        }
     }
 }
 
-void LogWatcher::fileChanged(const QString& diskPath) {
-    if (const auto it = fileOfDiskPath_.find(diskPath); it != fileOfDiskPath_.end()) {
+void LogWatcher::fileChanged(const QString& text) {
+    if (const auto it = fileOfText_.find(text); it != fileOfText_.end()) {
         changedFiles_.insert(it->second);
     }
     if (!timer_.isActive()) {
@@ -90,8 +134,8 @@ void LogWatcher::report() {
     changedFiles_.clear();
     foldersChanged_ = false;
     // The system drops the watch of a file that went or was replaced.
-    if (system_->files().size() < static_cast<qsizetype>(files_.size()) ||
-        system_->directories().size() < static_cast<qsizetype>(folders_.size())) {
+    if (system_->files().size() + system_->directories().size() <
+        static_cast<qsizetype>(watched_.size())) {
         rewatch();
     }
     emit changed(files, folders);

@@ -473,7 +473,8 @@ void TForm1::showLines(LogLines lines, bool isLog, FollowedLogs followed, bool k
     } else {
         MemoPlayershoplog->setLines(filter_->shown(logLines_));
     }
-    live_->setFollowed(std::move(followed), keepPlace);
+    live_->setFollowed(std::move(followed), keepPlace, isLog);
+    noGameFolder_ = false;
     if (keepPlace) {
         MemoPlayershoplog->setAddedLines(filter_->shownRanges(live_->followed().added()));
     }
@@ -493,7 +494,7 @@ void TForm1::showFiltered() {
     MemoPlayershoplog->setLines(filter_->shown(logLines_));
     // Lines added since the click stay marked.
     MemoPlayershoplog->setAddedLines(filter_->shownRanges(live_->followed().added()));
-    SetMoney(GetMoney(logLines_));
+    showMoney();
 }
 
 void TForm1::cancelLoad() {
@@ -535,6 +536,7 @@ void TForm1::ListCharsClick() {
     showLines(LogLines{}, false);
     viewPaths_.clear();
     viewFirstLines_.clear();
+    sumErrorShown_ = false;
     const std::int32_t before = SelIndex;
     for (int i = 0; i < ListChars->count(); ++i) {
         if (ListChars->item(i)->isSelected()) {
@@ -548,31 +550,33 @@ void TForm1::ListCharsClick() {
         return;
     }
     const std::string entry = entryText(SelIndex);
-    if (entry == kAll) {
+    const bool all = entry == kAll;
+    if (all) {
         hideNameEditor();
-        std::vector<std::string> paths = *shownLogPaths(entry);
-        loadBusy_.emplace();
-        loadLines(std::move(paths), [this] { SetMoney(GetMoney(logLines_)); });
-        return;
     }
     std::optional<std::vector<std::string>> paths = shownLogPaths(entry);
     if (!paths) {
-        LogLines message;
-        // The view takes appended lines as UTF-8; a name kept as Windows-1252 bytes is converted.
-        message.append(asUtf8(nothingSoldLine(entry)));
-        showLines(std::move(message), false);
-        live_->follow();
-        SetMoney(0);
-        applyNameEditorRule(entry);
+        showNoLog(false);
+        if (!all) {
+            applyNameEditorRule(entry);
+        }
+        return;
+    }
+    if (all) {
+        loadBusy_.emplace();
+        loadLines(std::move(*paths), [this] { showMoney(); });
         return;
     }
     loadLines(std::move(*paths), [this, entry] {
-        SetMoney(GetMoney(logLines_));
+        showMoney();
         applyNameEditorRule(entry);
     });
 }
 
 std::optional<std::vector<std::string>> TForm1::shownLogPaths(const std::string& entry) const {
+    if (gameFolderMissing(fs_, AODir)) {
+        return std::nullopt;
+    }
     std::vector<std::string> paths;
     if (entry == kAll) {
         FindFiles(shopLogSearchPath(AODir), paths, fs_);
@@ -586,78 +590,21 @@ std::optional<std::vector<std::string>> TForm1::shownLogPaths(const std::string&
     return paths;
 }
 
-// Live view.
-void TForm1::createLiveRefresh() {
-    LiveRefresh::Window window;
-    window.logPaths = [this] { return shownLogPaths(entryText(SelIndex)); };
-    window.folders = [this] { return foldersToWatch(); };
-    window.appended = [this](const std::vector<LineRange>& inserted) { linesAppended(inserted); };
-    window.replaced = [this](LogLines lines, FollowedLogs followed) {
-        showLines(std::move(lines), true, std::move(followed), true);
-        takeViewPaths();
-        live_->follow();
-        amountsAfterChange();
-    };
-    window.nothingSold = [this] {
-        LogLines message;
-        message.append(asUtf8(nothingSoldLine(entryText(SelIndex))));
-        showLines(std::move(message), false, {}, true);
-        viewPaths_.clear();
-        viewFirstLines_.clear();
-        live_->follow();
-        SetMoney(0);
-    };
-    live_ = new LiveRefresh(fs_, *loader_, logLines_, std::move(window), this);
-}
-
-LogWatcher& TForm1::logWatcher() {
-    return live_->watcher();
-}
-
-const FollowedLogs& TForm1::followedLogs() const {
-    return live_->followed();
-}
-
-void TForm1::AutomatischAktualisieren1Click() {
-    live_->setOn(AutomatischAktualisieren1->isChecked());
-}
-
-std::vector<std::string> TForm1::foldersToWatch() const {
-    if (entryText(SelIndex) == kAll) {
-        return shopLogFolders(fs_, AODir);
-    }
-    if (SelIndex >= 0 && SelIndex < CharCount) {
-        // Where the character's log appears, or goes.
-        return {parentFolder(shopLogPath(AODir, Characters[static_cast<std::size_t>(SelIndex)]))};
-    }
-    return {};
-}
-
-void TForm1::linesAppended(const std::vector<LineRange>& inserted) {
-    takeViewPaths();
-    MemoPlayershoplog->linesInserted(filter_->linesInserted(logLines_, inserted));
-    MemoPlayershoplog->setAddedLines(filter_->shownRanges(live_->followed().added()));
-    amountsAfterChange();
-}
-
-void TForm1::takeViewPaths() {
-    viewPaths_ = live_->followed().paths();
-    viewFirstLines_ = live_->followed().firstLines();
-}
-
 void TForm1::amountsAfterChange() {
-    try {
-        SetMoney(GetMoney(logLines_));
-    } catch (const Error&) {
-        // A run of digits too large keeps the amounts as they were, as in a click; the click
-        // tells it in the error box, the game's writes do not open one each time.
-    }
+    guarded([this] { showMoney(); });
+}
+
+bool TForm1::allShown() const {
+    return entryText(SelIndex) == kAll;
 }
 
 // Earnings.
 std::int64_t TForm1::GetMoney(const LogLines& lines) {
     if (SelIndex < 0 || SelIndex >= ListChars->count()) {
         return 0;  // no entry to read (a start with a stored rate and no list)
+    }
+    if (noGameFolder_) {
+        return 0;  // the line that says so is no sale
     }
     if (entryText(SelIndex) != kAll) {
         if (SelIndex >= CharCount) {
@@ -673,6 +620,30 @@ std::int64_t TForm1::GetMoney(const LogLines& lines) {
     return sumCredits(filter_->shown(lines));  // the lines in view
 }
 
+void TForm1::showMoney() {
+    if (noGameFolder_) {
+        showNoAmounts();
+        return;
+    }
+    try {
+        SetMoney(GetMoney(logLines_));
+    } catch (const Error&) {
+        // No other view's figures stay: the amounts say that none could be formed.
+        showNoAmounts();
+        if (!std::exchange(sumErrorShown_, true)) {
+            throw;
+        }
+    }
+}
+
+void TForm1::showNoAmounts() {
+    const QString caption = displayText(noAmountCaption());
+    LEinnahmen->setText(caption);
+    LAndieorg->setText(caption);
+    LGewinn->setText(caption);
+    layout_->apply();
+}
+
 void TForm1::SetMoney(std::int64_t total) {
     const auto captions = amountCaptions(total, OrgTaxPercent, separator_);
     LEinnahmen->setText(displayText(captions[0]));
@@ -683,7 +654,7 @@ void TForm1::SetMoney(std::int64_t total) {
 
 void TForm1::SpinOrgsteuerChange() {
     OrgTaxPercent = SpinOrgsteuer->textValue();
-    SetMoney(GetMoney(logLines_));
+    showMoney();
 }
 
 }  // namespace lw
@@ -707,11 +678,6 @@ void TForm1::Exportieren1Click() {
         return logCsv({filter_->shown(logLines_), filter_->logIndexes(), sources, logInView_,
                        GetMoney(logLines_), OrgTaxPercent});
     });
-}
-
-void TForm1::Uebersicht1Click() {
-    const BusyCursor busy;
-    overview_->showOverview(buildOverview(fs_, AODir, Characters, CharCount), OrgTaxPercent);
 }
 
 }  // namespace lw

@@ -18,6 +18,7 @@
 #include "core/followed_logs.h"
 #include "core/ini_file.h"
 #include "core/log_lines.h"
+#include "core/overview.h"
 #include "core/roster.h"
 
 class QAction;
@@ -196,12 +197,34 @@ class TForm1 : public QMainWindow {
     std::optional<std::vector<std::string>> shownLogPaths(const std::string& entry) const;
     // Connects the live refresh to the window: what it follows and what it shows.
     void createLiveRefresh();
-    // The folders where a shop log of the shown entry may appear or go.
+    // Whether the entry shown is "Alle".
+    bool allShown() const;
+    // The folders where a shop log of the shown entry, its character's folder or the game
+    // folder may appear or go.
     std::vector<std::string> foldersToWatch() const;
+    // Shows the line in place of logs: that the game folder cannot be found, or that the
+    // selected character has sold nothing; and the amounts for it. `live`: the view changed on
+    // disk, and keeps its place; nothing happens while it shows that line already.
+    void showNoLog(bool live);
     // Lines went into the view: it keeps its place and marks them, and the amounts follow.
     void linesAppended(const std::vector<LineRange>& inserted);
-    // The amounts after the lines in view changed on disk: an error keeps them as they were.
+    // Logs in view were read again alone: the view shows their lines in place, keeping its
+    // place, and the amounts follow.
+    void linesReadAgain();
+    // The amounts after the lines in view changed on disk; a run of digits too large is told
+    // in the error box the first time in a view.
     void amountsAfterChange();
+    // Shows the amounts of the lines in view: their sum at the rate, or dashes where no sum can
+    // be formed (a run of digits too large, a game folder that cannot be found). A run too
+    // large is thrown on, for the error box, the first time in a view only.
+    void showMoney();
+    // Shows that no amount can be formed.
+    void showNoAmounts();
+    // The overview, built afresh, with the logs in view counted as the view counts them.
+    Overview overviewOfView() const;
+    // Keeps the open overview in step with the lines in view; with `logsChanged` (the logs in
+    // view are others now), it is built afresh.
+    void overviewAfterChange(bool logsChanged);
     // The files of the followed logs and their first lines, for the export.
     void takeViewPaths();
     // Reads the shop logs at `paths` into the view, then runs `then` (the amounts and what
@@ -231,7 +254,9 @@ class TForm1 : public QMainWindow {
     // The files of the log in view and the index of each one's first line, for the export.
     std::vector<std::string> viewPaths_;
     std::vector<std::size_t> viewFirstLines_;
-    bool logInView_ = false;  // logLines_ holds a log (not the "nothing sold" line, not nothing)
+    bool logInView_ = false;     // logLines_ holds a log (not the "nothing sold" line, not nothing)
+    bool noGameFolder_ = false;  // logLines_ holds the line that the game folder is not there
+    bool sumErrorShown_ = false;  // the error box told of a run too large in this view
     std::string separator_;
     bool scanning_ = false;
     bool closePending_ = false;

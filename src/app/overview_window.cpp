@@ -1,10 +1,12 @@
 #include "app/overview_window.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <QDialogButtonBox>
 #include <QFont>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSortFilterProxyModel>
@@ -45,6 +47,12 @@ OverviewModel::OverviewModel(std::string separator, QObject* parent)
     : QAbstractTableModel(parent), separator_(std::move(separator)) {}
 
 void OverviewModel::setOverview(Overview overview, std::int32_t percent) {
+    if (overview.rows.size() == overview_.rows.size()) {
+        overview_ = std::move(overview);
+        percent_ = percent;
+        emit dataChanged(index(0, 0), index(rowCount() - 1, kColumns - 1));
+        return;
+    }
     beginResetModel();
     overview_ = std::move(overview);
     percent_ = percent;
@@ -73,7 +81,11 @@ QVariant OverviewModel::data(const QModelIndex& index, int role) const {
     const OverviewRow* r = total ? nullptr : &overview_.rows[static_cast<std::size_t>(row)];
     const std::int64_t lines = total ? overview_.lines : r->lines;
     const std::int64_t credits = total ? overview_.total : r->total;
+    const bool known = !overview_.missingFolder && (total || !r->error);
     const int column = index.column();
+    if (role == Qt::ToolTipRole && !total && r->error) {
+        return displayText(*r->error);
+    }
     if (role == Qt::TextAlignmentRole) {
         return QVariant::fromValue(column >= kLines ? Qt::AlignRight | Qt::AlignVCenter
                                                     : Qt::AlignLeft | Qt::AlignVCenter);
@@ -89,12 +101,21 @@ QVariant OverviewModel::data(const QModelIndex& index, int role) const {
     const bool display = role == Qt::DisplayRole;
     switch (column) {
         case kName:
-            return total ? QStringLiteral("Gesamt") : displayText(r->name);
+            if (total) {
+                return QStringLiteral("Gesamt");
+            }
+            return r->error && display ? displayText(r->name) + QStringLiteral(" *")
+                                       : displayText(r->name);
         case kAccount:
             return total ? QString() : displayText(r->account);
         case kLines:
             return display ? QVariant(QString::number(lines)) : QVariant(qlonglong(lines));
         default: {
+            if (!known) {
+                // Not known: shown as a dash, sorted below every amount.
+                return display ? QVariant(QStringLiteral("-"))
+                               : QVariant(std::numeric_limits<double>::lowest());
+            }
             const Amounts amounts = computeAmounts(credits, percent_);
             const Extended& value = column == kIncome     ? amounts.income
                                     : column == kOrgShare ? amounts.orgShare
@@ -122,6 +143,7 @@ OverviewWindow::OverviewWindow(CsvExport& exporter, std::string separator, QWidg
       model_(new OverviewModel(std::move(separator), this)),
       sorted_(new TotalLastProxy(*model_, this)),
       table_(new QTableView(this)),
+      note_(new QLabel(this)),
       exportButton_(new QPushButton(QString::fromUtf8("Exportieren…"), this)) {
     setObjectName(QStringLiteral("Uebersicht"));
     setWindowTitle(QString::fromUtf8("Übersicht"));
@@ -147,14 +169,42 @@ OverviewWindow::OverviewWindow(CsvExport& exporter, std::string separator, QWidg
     exportButton_->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(exportButton_, &QPushButton::clicked, this, &OverviewWindow::exportTable);
+    note_->setWordWrap(true);
+    note_->setTextFormat(Qt::PlainText);
+    note_->hide();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(table_);
+    layout->addWidget(note_);
     layout->addWidget(buttons);
     resize(640, 400);
 }
 
+QString OverviewWindow::note() const {
+    return note_->text();
+}
+
+void OverviewWindow::updateOverview(Overview overview) {
+    model_->setOverview(std::move(overview), model_->percent());
+    QStringList lines;
+    const Overview& shown = model_->overview();
+    if (shown.missingFolder) {
+        lines.append(displayText(*shown.missingFolder));
+    }
+    for (const OverviewRow& row : shown.rows) {
+        if (row.error) {
+            lines.append(QStringLiteral("* ") + displayText(row.name) +
+                         QString::fromUtf8(": Eine Zahl ist zu groß für die Summe (") +
+                         displayText(*row.error) +
+                         QString::fromUtf8("); nicht in „Gesamt“ enthalten."));
+        }
+    }
+    note_->setText(lines.join(QLatin1Char('\n')));
+    note_->setVisible(!lines.isEmpty());
+}
+
 void OverviewWindow::showOverview(Overview overview, std::int32_t percent) {
-    model_->setOverview(std::move(overview), percent);
+    model_->setPercent(percent);
+    updateOverview(std::move(overview));
     table_->resizeColumnsToContents();
     // Wide enough for every column, as far as the screen allows.
     const QMargins margins = layout()->contentsMargins();

@@ -8,6 +8,7 @@
 
 #include "core/overview.h"
 
+class QLabel;
 class QPushButton;
 class QSortFilterProxyModel;
 class QTableView;
@@ -18,7 +19,8 @@ class CsvExport;
 
 // The overview's table: a row per overview row and last the total row, with the amounts at the
 // tax rate. The display role gives the texts, the user role what they sort by (numbers as
-// numbers).
+// numbers). An amount that is not known shows as "-" (a row whose sum cannot be formed, whose
+// name is marked with "*"; every amount while the game folder cannot be found).
 class OverviewModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -27,6 +29,7 @@ class OverviewModel : public QAbstractTableModel {
 
     OverviewModel(std::string separator, QObject* parent);
 
+    // Shows `overview`; its rows keep their places in the view when they are as many as before.
     void setOverview(Overview overview, std::int32_t percent);
     void setPercent(std::int32_t percent);
     const Overview& overview() const { return overview_; }
@@ -58,6 +61,13 @@ class OverviewWindow : public QDialog {
     // Shows `overview` at the rate and brings the window to the front.
     void showOverview(Overview overview, std::int32_t percent);
 
+    // Shows `overview` in place of the one shown, at the same rate, where the window is.
+    void updateOverview(Overview overview);
+
+    // The note under the table: why rows are not in "Gesamt", or that the game folder cannot be
+    // found; empty and hidden when there is none.
+    QString note() const;
+
     // Recomputes the amounts at another rate.
     void setPercent(std::int32_t percent) { model_->setPercent(percent); }
 
@@ -76,6 +86,7 @@ class OverviewWindow : public QDialog {
     OverviewModel* model_;
     QSortFilterProxyModel* sorted_;
     QTableView* table_;
+    QLabel* note_;
     QPushButton* exportButton_;
 };
 

@@ -86,12 +86,24 @@ std::string thousandsSeparator(std::optional<std::string_view> localeSeparator) 
     return ",";
 }
 
-std::string amountText(const Extended& value, std::string_view separator) {
-    std::string text = plainAmountText(value, separator);
+namespace {
+
+// Puts spaces in front of an amount's text up to kWidth characters.
+std::string padded(std::string text) {
     if (const std::size_t width = codePoints(text); width < kWidth) {
         text.insert(0, kWidth - width, ' ');
     }
     return text;
+}
+
+}  // namespace
+
+std::string amountText(const Extended& value, std::string_view separator) {
+    return padded(plainAmountText(value, separator));
+}
+
+std::string noAmountCaption() {
+    return padded("-") + " Credits";
 }
 
 std::string plainAmountText(const Extended& value, std::string_view separator) {

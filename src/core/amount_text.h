@@ -32,4 +32,9 @@ std::array<std::string, 3> plainAmounts(std::int64_t total, std::int32_t percent
 std::array<std::string, 3> amountCaptions(std::int64_t total, std::int32_t percent,
                                           std::string_view separator);
 
+// The caption of an amount that cannot be formed (the lines hold a run of digits too large for
+// a sum; the game folder cannot be found): a dash in place of the number, padded as an amount
+// text is, followed by " Credits".
+std::string noAmountCaption();
+
 }  // namespace lw

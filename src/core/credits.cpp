@@ -54,17 +54,22 @@ void CreditSum::add(std::string_view line) {
     }
 }
 
-void CreditSum::addRun(std::string_view digits) {
-    if (error_ || digits.empty()) {
-        return;  // the sum ends at the first failure
-    }
+std::optional<std::int32_t> runValue(std::string_view digits) {
     if (digits.size() <= 9) {  // fits whatever the digits: the common case, read here
         std::int32_t value = 0;
         for (const char c : digits) {
             value = value * 10 + (c - '0');
         }
-        total_ += value;
-    } else if (const auto value = digitsValue(digits)) {
+        return value;
+    }
+    return digitsValue(digits);
+}
+
+void CreditSum::addRun(std::string_view digits) {
+    if (error_ || digits.empty()) {
+        return;  // the sum ends at the first failure
+    }
+    if (const auto value = runValue(digits)) {
         total_ += *value;
     } else {
         error_ = notAnInteger(digits).what();

@@ -12,6 +12,10 @@ namespace lw {
 // Throws Error "'<run>' is not a valid integer value" when the run is above 2,147,483,647.
 std::optional<std::int32_t> creditValue(std::string_view line);
 
+// The value of a line's leftmost run of digits (as LogScanner finds it, non-empty); nullopt
+// when the run is above 2,147,483,647. The one conversion of the sums and the sales history.
+std::optional<std::int32_t> runValue(std::string_view digits);
+
 // The sum of the credit values of lines added one after the other, in 64 bits, and the error
 // of the first line whose run is too large, kept until the sum is asked for. A sum is as cheap
 // to ask for as a number, however many lines went into it.

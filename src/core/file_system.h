@@ -200,6 +200,10 @@ bool canCreateFileIn(std::string_view folder);
 // afterwards, also when it was there before.
 bool makeFolders(std::string_view folder);
 
+// Gives the file at `from` the name `to` in the same folder, only when nothing is there by that
+// name: an existing file is never replaced. False when it did not move.
+bool moveFileNoReplace(std::string_view from, std::string_view to);
+
 // The error of a file that cannot be opened or read: "Cannot open file "<path>". <reason>",
 // the reason in the system's words.
 Error cannotOpenFile(std::string_view path, std::string_view reason);

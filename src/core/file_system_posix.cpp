@@ -99,7 +99,7 @@ class OpenFd {
 // The attributes of a listed entry. d_type answers without a stat; a link is a folder when it
 // leads to one, as a junction is on Windows.
 std::uint32_t entryAttributes(int dirFd, const dirent& entry) noexcept {
-    const std::uint32_t hidden = entry.d_name[0] == '.' ? kHidden : 0;
+    const std::uint32_t hidden = entry.d_name[0] == '.' ? std::uint32_t{kHidden} : 0;
     unsigned char type = entry.d_type;
     struct stat st {};
     if (type == DT_UNKNOWN) {
@@ -604,6 +604,20 @@ bool makeFolders(std::string_view folder) {
     const std::filesystem::path path{std::string(folder)};
     std::filesystem::create_directories(path, ec);
     return std::filesystem::is_directory(path, ec);
+}
+
+bool moveFileNoReplace(std::string_view from, std::string_view to) {
+    // A hard link fails where the name is taken; then the old name goes.
+    const std::string source(from);
+    const std::string target(to);
+    if (::link(source.c_str(), target.c_str()) != 0) {
+        return false;
+    }
+    if (::unlink(source.c_str()) != 0) {
+        ::unlink(target.c_str());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace lw

@@ -11,6 +11,7 @@
 
 #include "core/ascii_case.h"
 #include "core/file_system.h"
+#include "core/path.h"
 #include "core/text_encoding.h"
 
 namespace lw {
@@ -20,17 +21,11 @@ constexpr std::uint32_t kKnownAttributes = kReadOnly | kHidden | kSystem | kDire
 // The most that one ReadFile or WriteFile call moves: their counts are 32 bits.
 constexpr std::size_t kChunk = std::size_t{1} << 30;
 
-// The core keeps paths as UTF-8, but a game folder read from a settings file that an older
-// Windows program wrote is in Windows-1252; the system's wide calls take UTF-16.
+// The system's wide calls take UTF-16 (widePath: a game folder read from a settings file that an
+// older Windows program wrote is in Windows-1252).
 std::wstring wide(std::string_view bytes) {
-    if (bytes.empty()) {
-        return {};
-    }
-    const UINT codePage = isValidUtf8(bytes) ? CP_UTF8 : 1252;
-    const int size = static_cast<int>(bytes.size());
-    std::wstring out(MultiByteToWideChar(codePage, 0, bytes.data(), size, nullptr, 0), L'\0');
-    MultiByteToWideChar(codePage, 0, bytes.data(), size, out.data(), static_cast<int>(out.size()));
-    return out;
+    const std::u16string text = widePath(bytes);
+    return std::wstring(text.begin(), text.end());
 }
 
 std::string narrow(std::wstring_view utf16) {
@@ -442,6 +437,11 @@ bool makeFolders(std::string_view folder) {
     const std::filesystem::path path{wide(folder)};
     std::filesystem::create_directories(path, ec);
     return std::filesystem::is_directory(path, ec);
+}
+
+bool moveFileNoReplace(std::string_view from, std::string_view to) {
+    // Without MOVEFILE_REPLACE_EXISTING the move fails where the name is taken.
+    return MoveFileExW(wide(from).c_str(), wide(to).c_str(), 0) != 0;
 }
 
 }  // namespace lw

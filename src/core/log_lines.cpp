@@ -80,6 +80,24 @@ std::size_t LogLines::heldBytes() const noexcept {
     return bytes + blocks_.capacity() * sizeof(Block);
 }
 
+CreditSum LogLines::credits(LineRange range) const {
+    CreditSum sum;
+    const std::size_t end = range.first + range.count;
+    for (std::size_t line = range.first; line < end;) {
+        const std::size_t b = bufferOf(line);
+        const std::size_t bufferEnd = buffers_[b].firstLine + lineCountOf(b);
+        if (line == buffers_[b].firstLine && bufferEnd <= end) {
+            sum.add(buffers_[b].credits);
+            line = bufferEnd;
+            continue;
+        }
+        for (; line < std::min(end, bufferEnd); ++line) {
+            sum.add((*this)[line]);
+        }
+    }
+    return sum;
+}
+
 void LogLines::noteLine(std::size_t line, std::size_t offset) {
     const Buffer& buffer = buffers_.back();
     if (line == buffer.firstLine || line - marks_.back().line >= kMarkLines ||
@@ -380,6 +398,63 @@ std::size_t LogLines::insertLines(std::size_t at, std::string_view bytes, bool u
         credits_.add(buffer.credits);
     }
     return added;
+}
+
+void LogLines::replaceLines(const std::vector<LineRange>& here, LogLines from,
+                            const std::vector<LineRange>& there) {
+    std::vector<Buffer> buffers;
+    std::vector<Mark, BigBufferAllocator<Mark>> marks;
+    buffers.reserve(buffers_.size() + from.buffers_.size());
+    marks.reserve(marks_.size() + from.marks_.size());
+    blocks_.reserve(blocks_.size() + from.blocks_.size());
+    // Nothing throws from here on. Takes buffer b of `lines` over, its first line as line
+    // `firstLine` of the new lines.
+    const auto take = [&](LogLines& lines, std::size_t b, std::size_t firstLine) {
+        Buffer& buffer = lines.buffers_[b];
+        const std::size_t shift = firstLine - buffer.firstLine;  // modulo: it may go down
+        const std::size_t markEnd = lines.markEnd(b);
+        const std::size_t firstMark = marks.size();
+        for (std::size_t m = buffer.firstMark; m < markEnd; ++m) {
+            marks.push_back({lines.marks_[m].line + shift, lines.marks_[m].offset});
+        }
+        buffer.firstLine = firstLine;
+        buffer.firstMark = firstMark;
+        buffers.push_back(std::move(buffer));
+    };
+    std::size_t moved = 0;  // how far the lines after the last range moved (modulo)
+    std::size_t b = 0;      // the next buffer of these lines
+    std::size_t f = 0;      // and of `from`
+    for (std::size_t k = 0; k < here.size(); ++k) {
+        for (; b < buffers_.size() && buffers_[b].firstLine < here[k].first; ++b) {
+            take(*this, b, buffers_[b].firstLine + moved);
+        }
+        while (b < buffers_.size() && buffers_[b].firstLine < here[k].first + here[k].count) {
+            ++b;  // gives way
+        }
+        while (f < from.buffers_.size() && from.buffers_[f].firstLine < there[k].first) {
+            ++f;
+        }
+        for (; f < from.buffers_.size() &&
+               from.buffers_[f].firstLine < there[k].first + there[k].count;
+             ++f) {
+            take(from, f, from.buffers_[f].firstLine - there[k].first + here[k].first + moved);
+        }
+        moved += there[k].count - here[k].count;
+    }
+    for (; b < buffers_.size(); ++b) {
+        take(*this, b, buffers_[b].firstLine + moved);
+    }
+    // The block that lines are added to stays the last.
+    blocks_.insert(blocks_.empty() ? blocks_.end() : std::prev(blocks_.end()),
+                   std::make_move_iterator(from.blocks_.begin()),
+                   std::make_move_iterator(from.blocks_.end()));
+    buffers_ = std::move(buffers);
+    marks_ = std::move(marks);
+    lineCount_ += moved;
+    credits_ = CreditSum();
+    for (const Buffer& buffer : buffers_) {
+        credits_.add(buffer.credits);
+    }
 }
 
 bool LogLines::addFile(bool utf8, std::stop_token stop, std::size_t* textSize,

@@ -17,6 +17,13 @@
 
 namespace lw {
 
+// A range of lines: `count` lines from line `first` on.
+struct LineRange {
+    std::size_t first = 0;
+    std::size_t count = 0;
+    friend bool operator==(const LineRange&, const LineRange&) = default;
+};
+
 // A place in the lines: before byte `offset` of line `line`.
 struct LinePlace {
     std::size_t line = 0;
@@ -57,6 +64,10 @@ class LogLines {
     // The sum of the credit values of all lines, kept as they were added.
     const CreditSum& credits() const noexcept { return credits_; }
 
+    // The sum of the credit values of the lines in `range`, in their order. Costs no reading
+    // where the range holds whole files' lines (each file keeps its sum).
+    CreditSum credits(LineRange range) const;
+
     // Calls fn(text, utf8) for the text from `from` up to `to` (from before to, each within its
     // line), the lines joined by "\n", in one or more stretches in order, each of one encoding.
     // The caller joins consecutive stretches with "\n". The text stays where it is while lines
@@ -92,6 +103,16 @@ class LogLines {
     // right after that file's lines. The sum counts the lines in their new order. Throws
     // std::bad_alloc, with the lines as they were, when memory runs out.
     std::size_t insertLines(std::size_t at, std::string_view bytes, bool utf8);
+
+    // Puts the lines of other files in place of files' lines: lines `here[k].first` on,
+    // `here[k].count` of them, give way to as many lines of `from` as `there[k]` tells, for
+    // each k. The ranges go up and do not overlap; each of `here` starts where a file's lines
+    // start (or at size()) and ends where a file's lines end, each of `there` likewise in
+    // `from`. The text stays where it lies: `from`'s blocks join these lines', and the text of
+    // the lines given way to stays until the lines are let go. The sum counts the lines in
+    // their new order. Throws std::bad_alloc, with both as they were, when memory runs out.
+    void replaceLines(const std::vector<LineRange>& here, LogLines from,
+                      const std::vector<LineRange>& there);
 
     void clear() noexcept;
 

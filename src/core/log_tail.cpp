@@ -52,8 +52,13 @@ LogTail::Update LogTail::update(const FileSystem& fs) {
     if (!now || !sameFile(*now, stamp_) || now->size < offset_) {
         return {Change::kReadAgain, {}, true};
     }
-    if (now->size == offset_ && now->modified == stamp_.modified) {
-        return {};
+    if (now->size == offset_) {
+        if (now->modified == stamp_.modified) {
+            return {};
+        }
+        // An append makes a log longer: at the same size, another change time means that its
+        // bytes may differ anywhere, also before the last ones that are compared below.
+        return {Change::kReadAgain, {}, true};
     }
     // The bytes before the end of the last read come along, to see that they are still there.
     const std::uint64_t from = offset_ - seam_.size();

@@ -31,7 +31,8 @@ class LogTail {
     enum class Change {
         kNone,       // nothing that changes the lines
         kAppended,   // lines follow those read so far
-        kReadAgain,  // the file shrank, was replaced, rewritten or removed: read it whole
+        kReadAgain,  // the file shrank, was replaced, rewritten (also at the same size) or
+                     // removed: read it whole
     };
     struct Update {
         Change change = Change::kNone;
@@ -42,7 +43,8 @@ class LogTail {
     };
 
     // Looks at the file now. Costs one look at the file's stamp when it did not change, and a
-    // read of the bytes after those read so far (and of a few before them) when it grew.
+    // read of the bytes after those read so far (and of a few before them) when it grew. A file
+    // of the same size with another change time is to be read again.
     // Throws cannotOpenFile when the file is there but cannot be read; the tail then stays as
     // it was.
     Update update(const FileSystem& fs);

@@ -1,6 +1,8 @@
 #include "core/overview.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #include "core/amount_text.h"
 #include "core/csv.h"
@@ -14,18 +16,52 @@ namespace lw {
 
 namespace {
 
-struct LogFigures {
-    std::int64_t lines = 0;
-    CreditSum credits;
-};
-
-LogFigures readFigures(const FileSystem& fs, std::string_view path) {
+LogFigures readFigures(const FileSystem& fs, const std::string& path) {
     LogLines lines;
     loadShopLog(fs, path, lines);
-    return {static_cast<std::int64_t>(lines.size()), lines.credits()};
+    return {path, static_cast<std::int64_t>(lines.size()), lines.credits()};
+}
+
+// Counts each row and "Gesamt" from the overview's logs.
+void countRows(Overview& overview) {
+    for (OverviewRow& row : overview.rows) {
+        row.lines = 0;
+        row.total = 0;
+        row.error.reset();
+    }
+    overview.lines = 0;
+    overview.total = 0;
+    for (const Overview::Log& log : overview.logs) {
+        OverviewRow& row = overview.rows[log.row];
+        const CreditSum& credits = log.figures.credits;
+        row.lines = log.figures.lines;
+        if (credits.failed()) {
+            try {
+                (void)credits.total();
+            } catch (const Error& e) {
+                row.error = e.what();
+            }
+        } else {
+            row.total = credits.total();
+            if (log.inTotal) {
+                overview.lines += log.figures.lines;
+                overview.total += row.total;
+            }
+        }
+    }
 }
 
 }  // namespace
+
+std::optional<std::string> fileKey(const FileSystem& fs, std::string_view path) {
+    const std::optional<FileStamp> stamp = fs.fileStamp(path);
+    if (stamp && (stamp->device != 0 || stamp->node != 0)) {
+        // No path holds a NUL, so this cannot be mistaken for an entry key.
+        return std::string(1, '\0') + std::to_string(stamp->device) + ':' +
+               std::to_string(stamp->node);
+    }
+    return stamp ? fs.entryKey(path) : std::nullopt;
+}
 
 LogOwners::LogOwners(const FileSystem& fs, std::string_view aoDir,
                      const std::vector<TCharacter>& characters, std::int32_t charCount)
@@ -36,7 +72,7 @@ LogOwners::LogOwners(const FileSystem& fs, std::string_view aoDir,
         if (!aoDir.empty() && shopLogExists(fs, path)) {
             log = fs.resolve(path);
         }
-        if (const auto key = log ? fs.entryKey(*log) : std::nullopt) {
+        if (const auto key = log ? fileKey(fs, *log) : std::nullopt) {
             owners_.emplace(*key, static_cast<std::size_t>(i));  // the first holds it
         }
         logs_.push_back(std::move(log));
@@ -44,7 +80,7 @@ LogOwners::LogOwners(const FileSystem& fs, std::string_view aoDir,
 }
 
 std::optional<std::size_t> LogOwners::ownerOf(std::string_view foundPath) const {
-    const std::optional<std::string> key = fs_.entryKey(foundPath);
+    const std::optional<std::string> key = fileKey(fs_, foundPath);
     if (!key) {
         return std::nullopt;
     }
@@ -70,71 +106,83 @@ std::string LogOwners::accountOf(std::string_view foundPath) const {
 
 Overview buildOverview(const FileSystem& fs, std::string_view aoDir,
                        const std::vector<TCharacter>& characters, std::int32_t charCount) {
+    Overview overview;
+    overview.missingFolder = gameFolderMissing(fs, aoDir);
     const LogOwners owners(fs, aoDir, characters, charCount);
     std::vector<std::string> found;
     if (!aoDir.empty()) {  // without a game folder there is nothing to search
         FindFiles(shopLogSearchPath(aoDir), found, fs);
     }
 
-    Overview overview;
-    overview.rows.resize(static_cast<std::size_t>(std::max(charCount, 0)));
-    std::vector<bool> counted(overview.rows.size(), false);
-    CreditSum all;
-    std::vector<OverviewRow> others;
+    const std::size_t roster = static_cast<std::size_t>(std::max(charCount, 0));
+    for (std::size_t i = 0; i < roster; ++i) {
+        const TCharacter& c = characters[i];
+        OverviewRow& row = overview.rows.emplace_back();
+        row.name = c.Name.empty() ? c.CharDir : c.Name;
+        row.account = c.AccountDir;
+    }
     for (const std::string& path : found) {
-        const LogFigures figures = readFigures(fs, path);
-        overview.lines += figures.lines;
-        all.add(figures.credits);
+        Overview::Log log{readFigures(fs, path), fileKey(fs, path), 0, true};
         const std::optional<std::size_t> owner = owners.ownerOf(path);
-        OverviewRow row;
-        row.hasLog = true;
-        row.lines = figures.lines;
-        row.total = figures.credits.total();
-        if (!owner) {
+        if (owner && !overview.rows[*owner].hasLog) {
+            log.row = *owner;
+        } else {
+            log.row = overview.rows.size();
+            OverviewRow& row = overview.rows.emplace_back();
             row.name = owners.otherLogName(path);
             row.account = owners.accountOf(path);
             row.character = false;
-            others.push_back(std::move(row));
-        } else if (!counted[*owner]) {
-            counted[*owner] = true;
-            overview.rows[*owner] = std::move(row);
         }
+        overview.rows[log.row].hasLog = true;
+        overview.logs.push_back(std::move(log));
     }
-    overview.total = all.total();
-    for (std::size_t i = 0; i < overview.rows.size(); ++i) {
-        OverviewRow& row = overview.rows[i];
-        const TCharacter& c = characters[i];
-        if (!counted[i] && owners.logOf(i)) {
+    for (std::size_t i = 0; i < roster; ++i) {
+        if (!overview.rows[i].hasLog && owners.logOf(i)) {
             // A log the search did not reach (a roster entry of an earlier game folder whose
             // folder exists here too, below a link already searched): read on its own.
-            const LogFigures figures = readFigures(fs, *owners.logOf(i));
-            row.lines = figures.lines;
-            row.total = figures.credits.total();
-            row.hasLog = true;
+            const std::string& path = *owners.logOf(i);
+            overview.logs.push_back({readFigures(fs, path), fileKey(fs, path), i, false});
+            overview.rows[i].hasLog = true;
         }
-        row.name = c.Name.empty() ? c.CharDir : c.Name;
-        row.account = c.AccountDir;
-        row.character = true;
     }
-    for (OverviewRow& row : others) {
-        overview.rows.push_back(std::move(row));
-    }
+    countRows(overview);
     return overview;
+}
+
+bool followView(Overview& overview, const FileSystem& fs, const std::vector<LogFigures>& inView) {
+    std::vector<std::pair<std::size_t, const LogFigures*>> taken;
+    for (const LogFigures& figures : inView) {
+        const std::optional<std::string> key = fileKey(fs, figures.path);
+        const auto log = std::find_if(overview.logs.begin(), overview.logs.end(),
+                                      [&](const Overview::Log& l) { return key && l.key == key; });
+        if (log == overview.logs.end()) {
+            return false;
+        }
+        taken.emplace_back(static_cast<std::size_t>(log - overview.logs.begin()), &figures);
+    }
+    for (const auto& [index, figures] : taken) {
+        overview.logs[index].figures.lines = figures->lines;
+        overview.logs[index].figures.credits = figures->credits;
+    }
+    countRows(overview);
+    return true;
 }
 
 std::string overviewCsv(const Overview& overview, std::int32_t percent) {
     CsvWriter csv;
     csv.row({"Charakter", "Konto", "Zeilen", "Einnahmen", "An die Org", "Gewinn"});
     const auto row = [&](std::string_view name, std::string_view account, std::int64_t lines,
-                         std::int64_t total) {
-        const auto amounts = plainAmounts(total, percent, "");
+                         std::optional<std::int64_t> total) {
+        const auto amounts =
+            total ? plainAmounts(*total, percent, "") : std::array<std::string, 3>{};
         csv.row({asUtf8(name), asUtf8(account), std::to_string(lines), amounts[0], amounts[1],
                  amounts[2]});
     };
+    const bool known = !overview.missingFolder;
     for (const OverviewRow& r : overview.rows) {
-        row(r.name, r.account, r.lines, r.total);
+        row(r.name, r.account, r.lines, known && !r.error ? std::optional(r.total) : std::nullopt);
     }
-    row("Gesamt", "", overview.lines, overview.total);
+    row("Gesamt", "", overview.lines, known ? std::optional(overview.total) : std::nullopt);
     return csv.bytes();
 }
 

@@ -2,12 +2,24 @@
 
 #include <algorithm>
 
+#include "core/text_encoding.h"
+
 namespace lw {
 
 std::string nativePath(std::string_view windowsPath) {
     std::string path(windowsPath);
     std::replace(path.begin(), path.end(), '\\', kSep);
     return path;
+}
+
+std::u16string widePath(std::string_view path) {
+    const std::string units = utf8ToUtf16(asUtf8(path), ByteOrder::kLittleEndian);
+    std::u16string text(units.size() / 2, u'\0');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        text[i] = static_cast<char16_t>(static_cast<unsigned char>(units[2 * i]) |
+                                        static_cast<unsigned char>(units[2 * i + 1]) << 8);
+    }
+    return text;
 }
 
 std::string pickedFileDirectory(std::string_view pickedFile, char sep) {
@@ -23,6 +35,10 @@ std::string pickedFileDirectory(std::string_view pickedFile, char sep) {
     std::string dir(pickedFile.substr(0, driveTop ? last + 1 : last));
     dir += sep;
     return dir;
+}
+
+bool isTopFolder(std::string_view folder) {
+    return folder.empty() || (folder.size() == 2 && folder[1] == ':');
 }
 
 std::string parentFolder(std::string_view path) {

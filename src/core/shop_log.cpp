@@ -19,6 +19,18 @@ std::string nothingSoldLine(std::string_view entryText) {
     return "Der Char " + std::string(entryText) + " hat nichts verkauft";
 }
 
+std::optional<std::string> gameFolderMissing(const FileSystem& fs, std::string_view aoDir) {
+    const std::vector<std::string> chain = gameFolderChain(aoDir);
+    if (aoDir.empty() || fs.isDirectory(chain.back())) {
+        return std::nullopt;
+    }
+    if (!fs.isDirectory(chain[chain.size() - 2])) {
+        return "Das Anarchy Online Verzeichnis " + std::string(aoDir) + " wurde nicht gefunden";
+    }
+    return "Im Anarchy Online Verzeichnis " + std::string(aoDir) +
+           " wurde der Ordner Prefs nicht gefunden";
+}
+
 void loadShopLog(const FileSystem& fs, std::string_view path, LogLines& lines) {
     lines.appendFile(fs, path);
 }
@@ -55,8 +67,17 @@ LogLines loadShopLogs(const FileSystem& fs, const std::vector<std::string>& path
     return lines;
 }
 
+std::vector<std::string> gameFolderChain(std::string_view aoDir) {
+    const std::string prefs = parentFolder(shopLogSearchPath(aoDir));
+    const std::string game = parentFolder(prefs);
+    if (isTopFolder(game)) {
+        return {game + kSep, prefs};  // a game folder at the top of a drive
+    }
+    return {parentFolder(game), game, prefs};
+}
+
 std::vector<std::string> shopLogFolders(const FileSystem& fs, std::string_view aoDir) {
-    std::vector<std::string> folders{parentFolder(shopLogSearchPath(aoDir))};
+    std::vector<std::string> folders{gameFolderChain(aoDir).back()};
     for (std::size_t level = 0, from = 0; level < 2; ++level) {
         const std::size_t to = folders.size();
         for (std::size_t i = from; i < to; ++i) {

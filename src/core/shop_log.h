@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <string_view>
@@ -18,6 +19,13 @@ bool shopLogExists(const FileSystem& fs, std::string_view path);
 // The line the view shows for a character without a shop log.
 std::string nothingSoldLine(std::string_view entryText);
 
+// The line the view shows in place of shop logs while the game folder cannot be found (removed,
+// renamed, on a drive that is not there): "Das Anarchy Online Verzeichnis <aoDir> wurde nicht
+// gefunden", or, when the folder is there but its Prefs folder is not, "Im Anarchy Online
+// Verzeichnis <aoDir> wurde der Ordner Prefs nicht gefunden". nullopt while Prefs is there,
+// and while no game folder is known (aoDir empty).
+std::optional<std::string> gameFolderMissing(const FileSystem& fs, std::string_view aoDir);
+
 // Reads the shop log at the path and appends its cleaned lines to `lines`.
 // Throws Error "Cannot open file ..." when it cannot be read.
 void loadShopLog(const FileSystem& fs, std::string_view path, LogLines& lines);
@@ -31,6 +39,11 @@ void loadShopLog(const FileSystem& fs, std::string_view path, LogLines& lines);
 LogLines loadShopLogs(const FileSystem& fs, const std::vector<std::string>& paths,
                       std::stop_token stop = {}, FollowedLogs* followed = nullptr,
                       std::vector<std::size_t>* firstLines = nullptr);
+
+// The folders where the game folder or its Prefs folder can go or come back: the folder that
+// holds the game folder (none for one at the top of a drive), the game folder and Prefs, last,
+// in the game directory's spelling.
+std::vector<std::string> gameFolderChain(std::string_view aoDir);
 
 // The folders where a new shop log is looked for while all logs are shown: the game's Prefs
 // folder, the folders in it (the accounts) and the folders in those (the characters), as they

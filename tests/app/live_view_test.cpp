@@ -1,7 +1,10 @@
 // The view follows the shop logs on disk while a character or "Alle" is shown: real files in a
 // temp folder, the real file watcher, and waits on the event loop until the view shows a change.
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 
 #include <QAction>
 #include <QLabel>
@@ -9,13 +12,19 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 
 #include "app/log_filter.h"
 #include "app/log_view.h"
 #include "app/log_watcher.h"
+#include "app/overview_window.h"
+#include "app/spin_edit.h"
 #include "app/window_fixture.h"
+#include "core/path.h"
+#include "core/text_encoding.h"
 #include "support/csv_reader.h"
+#include "support/file_system_bases.h"
 
 namespace lw::test {
 namespace {
@@ -47,6 +56,16 @@ class LiveView : public WindowTest {
         out << bytes;
     }
     std::string income() const { return form->LEinnahmen->text().trimmed().toStdString(); }
+    // The three amounts as shown, without the spaces in front.
+    std::vector<std::string> amounts() const {
+        return {income(), form->LAndieorg->text().trimmed().toStdString(),
+                form->LGewinn->text().trimmed().toStdString()};
+    }
+    // Waits for the next report of the watcher; false when none comes within the wait.
+    [[nodiscard]] bool reportSoon() {
+        QSignalSpy reports(&form->logWatcher(), &LogWatcher::changed);
+        return reports.wait(kWaitMs);
+    }
     // Waits until the view shows `lines`; false when it does not within the wait.
     [[nodiscard]] bool showsSoon(const Lines& lines) {
         return QTest::qWaitFor([&] { return viewLines() == lines; }, kWaitMs);
@@ -211,6 +230,308 @@ TEST_F(LiveView, ALogChangedOtherwiseIsReadAgainWhole) {
             ASSERT_TRUE(showsSoon(more));
         }
     }
+}
+
+// A character made while "Alle" is shown joins it once its first log is written, however long
+// after its folders: the folders are worked out again at every change of one.
+TEST_F(LiveView, ACharacterMadeWhileAlleIsShownJoinsWithItsFirstLog) {
+    const struct Case {
+        const char* name;
+        std::vector<std::string> folders;  // made one after the other
+        Lines shown;
+    } cases[] = {
+        {"a character in an account", {"game/Prefs/acc/New"}, {"new 5", "sold 100", "sold 20"}},
+        {"an account with a character",
+         {"game/Prefs/acc2", "game/Prefs/acc2/New"},
+         {"sold 100", "sold 20", "new 5"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form.reset();
+        std::filesystem::remove_all(dir.path() / "game");
+        openShop();
+        click(2);
+        ASSERT_EQ(viewLines(), (Lines{"sold 100", "sold 20"}));
+        for (const std::string& folder : c.folders) {
+            dir.mkdir(folder);
+            ASSERT_TRUE(reportSoon()) << folder;
+        }
+        dir.write(c.folders.back() + "/Playershoplog.html", "new 5\n");
+        ASSERT_TRUE(showsSoon(c.shown));
+        EXPECT_EQ(income(), "125 Credits");
+    }
+}
+
+// A game folder named in Windows-1252 bytes (on Linux a byte name, on Windows the folder an
+// older settings file names so) is followed as any other.
+TEST_F(LiveView, AGameFolderNamedInWindows1252IsFollowed) {
+    const std::string name = "Spi\xe4le";
+#ifdef _WIN32
+    const std::string utf8 = asUtf8(name);
+    const std::filesystem::path game =
+        dir.path() / std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+#else
+    const std::filesystem::path game = dir.path() / name;
+#endif
+    const std::filesystem::path character = game / "Prefs" / "acc" / "Seller";
+    std::filesystem::create_directories(character / "Prefs");
+    std::ofstream(character / "Prefs" / "prefs.xml").flush();
+    std::ofstream(character / "Playershoplog.html", std::ios::binary) << "sold 100\n";
+    writeSettings("[ProgrammIntern]\nFirstrun=0\n[AnarchyOnline]\nVerzeichnis=" + dir.str() + name +
+                  std::string(1, kSep) + "\n");
+    open();
+    showActive();
+    ASSERT_EQ(entries(), (Lines{"Seller", "Alle"}));
+    for (const int entry : {0, 1}) {
+        SCOPED_TRACE(entry);
+        click(entry);
+        ASSERT_EQ(viewLines().front(), "sold 100");
+        QTest::qWait(0);  // the look at the logs right after the click
+        std::ofstream(character / "Playershoplog.html", std::ios::binary | std::ios::app)
+            << "sold " << entry + 1 << "\n";
+        Lines shown{"sold 100", "sold 1"};
+        if (entry == 1) {
+            shown.push_back("sold 2");
+        }
+        ASSERT_TRUE(showsSoon(shown));
+    }
+}
+
+// The game folder, or its Prefs folder, that goes away while a character or "Alle" is shown:
+// the view says so in a line of its own, the amounts show that none can be formed, no box
+// opens; when the folder is back, the view follows it again without a click.
+TEST_F(LiveView, AGameFolderThatGoesAwayIsNamedAndFollowedWhenItIsBack) {
+    namespace fs = std::filesystem;
+    const std::string missingGame =
+        "Das Anarchy Online Verzeichnis " + gameDir() + " wurde nicht gefunden";
+    const std::string missingPrefs =
+        "Im Anarchy Online Verzeichnis " + gameDir() + " wurde der Ordner Prefs nicht gefunden";
+    const struct Case {
+        const char* name;
+        fs::path (*folder)(const fs::path& game);  // what goes away and comes back
+        bool removed;                              // removed and made again, else renamed
+        std::string line;
+    } cases[] = {
+        {"the game folder renamed", [](const fs::path& game) { return game; }, false, missingGame},
+        {"the game folder removed", [](const fs::path& game) { return game; }, true, missingGame},
+        {"Prefs renamed", [](const fs::path& game) { return game / "Prefs"; }, false, missingPrefs},
+        {"Prefs removed", [](const fs::path& game) { return game / "Prefs"; }, true, missingPrefs},
+    };
+    for (const Case& c : cases) {
+        for (const int entry : {1, 2}) {
+            SCOPED_TRACE(std::string(c.name) + (entry == 1 ? ", a character" : ", Alle"));
+            form.reset();
+            fs::remove_all(dir.path() / "game");
+            fs::remove_all(dir.path() / "away");
+            openShop();
+            click(entry);
+            ASSERT_EQ(viewLines(), (Lines{"sold 100", "sold 20"}));
+            const fs::path folder = c.folder(dir.path() / "game");
+            const auto goAway = [&] {
+                if (c.removed) {
+                    fs::remove_all(folder);
+                } else {
+                    fs::rename(folder, dir.path() / "away");
+                }
+            };
+            const auto comeBack = [&] {
+                if (c.removed) {
+                    addCharacter("acc", "Idle");
+                    addCharacter("acc", "Seller");
+                    addShopLog("acc", "Seller", "sold 100\nsold 20\n");
+                } else {
+                    fs::rename(dir.path() / "away", folder);
+                }
+            };
+            goAway();
+            ASSERT_TRUE(showsSoon({c.line}));
+            EXPECT_EQ(amounts(), (Lines{"- Credits", "- Credits", "- Credits"}));
+            form->SpinOrgsteuer->setValue(20);
+            EXPECT_EQ(amounts(), (Lines{"- Credits", "- Credits", "- Credits"}));
+            form->SpinOrgsteuer->setValue(10);
+            comeBack();
+            ASSERT_TRUE(showsSoon({"sold 100", "sold 20"}));
+            EXPECT_EQ(amounts(), (Lines{"120 Credits", "12 Credits", "108 Credits"}));
+            EXPECT_EQ(added(), (std::vector<bool>{false, false}));  // no new sales
+            append("Seller", "sold 3\n");
+            ASSERT_TRUE(showsSoon({"sold 100", "sold 20", "sold 3"}));
+            EXPECT_EQ(added(), (std::vector<bool>{false, false, true}));
+
+            // A click while the folder is away says the same, for any entry.
+            goAway();
+            ASSERT_TRUE(showsSoon({c.line}));
+            click(0);
+            EXPECT_EQ(viewLines(), (Lines{c.line}));
+            click(entry);
+            EXPECT_EQ(viewLines(), (Lines{c.line}));
+            EXPECT_EQ(amounts(), (Lines{"- Credits", "- Credits", "- Credits"}));
+            comeBack();
+            ASSERT_TRUE(showsSoon(c.removed ? Lines{"sold 100", "sold 20"}
+                                            : Lines{"sold 100", "sold 20", "sold 3"}));
+            EXPECT_TRUE(dialogs.messages.empty());
+            EXPECT_TRUE(dialogs.errors.empty());
+        }
+    }
+}
+
+// The open overview counts what the view counts, as the view follows the logs: the same lines,
+// the same total, a line still without its end left out as there, a new log as a new row.
+TEST_F(LiveView, TheOpenOverviewFollowsTheView) {
+    for (const int entry : {1, 2}) {
+        SCOPED_TRACE(entry == 1 ? "a character" : "Alle");
+        form.reset();
+        std::filesystem::remove_all(dir.path() / "game");
+        openShop();
+        click(entry);
+        form->Uebersicht1->trigger();
+        const OverviewModel& model = form->overviewWindow().model();
+        ASSERT_EQ(model.overview().total, 120);
+        append("Seller", "sold 3\nsold 4");
+        ASSERT_TRUE(showsSoon({"sold 100", "sold 20", "sold 3"}));
+        EXPECT_EQ(model.overview().rows[1].lines, 3);
+        EXPECT_EQ(model.overview().rows[1].total, 123);
+        EXPECT_EQ(model.overview().total, 123);
+        EXPECT_EQ(model.overview().lines, 3);
+        append("Seller", "\n");
+        ASSERT_TRUE(showsSoon({"sold 100", "sold 20", "sold 3", "sold 4"}));
+        EXPECT_EQ(model.overview().total, 127);
+        if (entry == 2) {
+            addShopLog("acc", "Idle", "idle 5\n");
+            ASSERT_TRUE(showsSoon({"idle 5", "sold 100", "sold 20", "sold 3", "sold 4"}));
+            EXPECT_EQ(model.overview().rows[0].total, 5);
+            EXPECT_EQ(model.overview().total, 132);
+            EXPECT_EQ(income(), "132 Credits");
+        }
+    }
+}
+
+// A run of digits too large for a sum: the error box tells it once per view, the amounts show
+// that no sum can be formed (never another view's figures), and the overview opens with the
+// row marked and left out of "Gesamt".
+TEST_F(LiveView, ARunTooLargeShowsNoAmountsAndTheBoxOncePerView) {
+    const QString message = "'2147483648' is not a valid integer value.";
+    const Lines none{"- Credits", "- Credits", "- Credits"};
+    addCharacter("acc", "Zed");
+    addShopLog("acc", "Zed", "zed 500\n");
+    openShop();
+    click(1);
+    ASSERT_EQ(amounts(), (Lines{"120 Credits", "12 Credits", "108 Credits"}));
+    append("Seller", "big 2147483648\n");
+    ASSERT_TRUE(showsSoon({"sold 100", "sold 20", "big 2147483648"}));
+    EXPECT_EQ(dialogs.errors, std::vector<QString>{message});
+    EXPECT_EQ(amounts(), none);
+    append("Seller", "bigger 9999999999\n");
+    ASSERT_TRUE(showsSoon({"sold 100", "sold 20", "big 2147483648", "bigger 9999999999"}));
+    form->SpinOrgsteuer->setValue(20);
+    EXPECT_EQ(dialogs.errors.size(), 1u);
+    EXPECT_EQ(amounts(), none);
+
+    click(2);  // Zed
+    EXPECT_EQ(amounts(), (Lines{"500 Credits", "100 Credits", "400 Credits"}));
+    click(1);  // another view: the box once more
+    EXPECT_EQ(dialogs.errors, (std::vector<QString>{message, message}));
+    EXPECT_EQ(amounts(), none);
+    click(3);  // "Alle"
+    EXPECT_EQ(dialogs.errors.size(), 3u);
+    EXPECT_EQ(amounts(), none);
+
+    form->Uebersicht1->trigger();
+    OverviewWindow& overview = form->overviewWindow();
+    ASSERT_TRUE(overview.isVisible());
+    const QAbstractItemModel* table = overview.table()->model();
+    EXPECT_EQ(table->index(1, OverviewModel::kName).data().toString(), "Seller *");
+    EXPECT_EQ(table->index(1, OverviewModel::kIncome).data().toString(), "-");
+    EXPECT_EQ(table->index(3, OverviewModel::kName).data().toString(), "Gesamt");
+    EXPECT_EQ(table->index(3, OverviewModel::kIncome).data().toString(), "500");
+    EXPECT_EQ(overview.note(),
+              QString::fromUtf8("* Seller: Eine Zahl ist zu groß für die Summe ('2147483648' is "
+                                "not a valid integer value); nicht in „Gesamt“ enthalten."));
+    EXPECT_EQ(dialogs.errors.size(), 3u);
+}
+
+// Lines appended to one log while another log is replaced by a file that cannot be read for a
+// while (held by another program): they show at once, and once that file can be read, the view
+// shows what a click shows, whichever log the next change is in.
+TEST_F(LiveView, LinesOfOneLogStayWhileAnotherCannotBeReadAgain) {
+    // Reading a file whose path holds `locked` fails.
+    struct Locked : ForwardingFileSystem {
+        std::string locked;
+        void check(std::string_view path) const {
+            if (!locked.empty() && path.find(locked) != std::string_view::npos) {
+                throw cannotOpenFile(path, "The file is in use");
+            }
+        }
+        std::string readFile(std::string_view path) const override {
+            check(path);
+            return base().readFile(path);
+        }
+        FilePart readFileFrom(std::string_view path, std::uint64_t offset) const override {
+            check(path);
+            return base().readFileFrom(path, offset);  // with the file's identity
+        }
+    } fs;
+    addCharacter("acc", "Seller");
+    addCharacter("acc", "Zed");
+    addShopLog("acc", "Seller", "sold 100\n");
+    addShopLog("acc", "Zed", "zed 20\n");
+    writeLaterStart();
+    open(fs);
+    showActive();
+    click(2);
+    ASSERT_EQ(viewLines(), (Lines{"sold 100", "zed 20"}));
+    QTest::qWait(0);  // the look at the logs right after the click
+
+    fs.locked = "Zed";
+    std::ofstream(logOf("Zed").string() + ".new", std::ios::binary) << "zed 20\nzed 1\n";
+    std::filesystem::rename(logOf("Zed").string() + ".new", logOf("Zed"));
+    append("Seller", "sold 5\n");
+    ASSERT_TRUE(showsSoon({"sold 100", "sold 5", "zed 20"}));
+    EXPECT_EQ(income(), "125 Credits");
+
+    fs.locked.clear();
+    append("Seller", "sold 7\n");
+    ASSERT_TRUE(showsSoon({"sold 100", "sold 5", "sold 7", "zed 20", "zed 1"}));
+    EXPECT_EQ(income(), "133 Credits");
+    EXPECT_TRUE(dialogs.errors.empty());
+}
+
+// A log rewritten in place at the same size, before the last bytes an append is checked by:
+// that log alone is read again, in the middle of "Alle", and the view shows its new lines.
+TEST_F(LiveView, ALogRewrittenAtTheSameSizeIsReadAgainAlone) {
+    // Counts the whole reads of each file.
+    struct Reads : ForwardingFileSystem {
+        mutable std::map<std::string, int, std::less<>> whole;
+        std::size_t readFileInto(std::string_view path, ReadBuffer& into) const override {
+            ++whole[std::filesystem::path(std::string(path)).parent_path().filename().string()];
+            return FileSystem::readFileInto(path, into);
+        }
+        FilePart readFileFrom(std::string_view path, std::uint64_t offset) const override {
+            return base().readFileFrom(path, offset);  // with the file's identity
+        }
+    } fs;
+    const std::string filler(70, '.');
+    addCharacter("acc", "Seller");
+    addCharacter("acc", "Zed");
+    addShopLog("acc", "Seller", "sold 100\n" + filler + "\nsold 20\n");
+    addShopLog("acc", "Zed", "zed 500\n");
+    writeLaterStart();
+    open(fs);
+    showActive();
+    click(2);
+    ASSERT_EQ(viewLines(), (Lines{"sold 100", filler, "sold 20", "zed 500"}));
+    QTest::qWait(0);  // the look at the logs right after the click
+    fs.whole.clear();
+    std::fstream(logOf("Seller"), std::ios::in | std::ios::out | std::ios::binary) << "sold 900";
+    // Another change time however quickly the test runs.
+    std::filesystem::last_write_time(
+        logOf("Seller"),
+        std::filesystem::last_write_time(logOf("Seller")) + std::chrono::seconds(2));
+    ASSERT_TRUE(showsSoon({"sold 900", filler, "sold 20", "zed 500"}));
+    EXPECT_EQ(income(), "1,420 Credits");
+    EXPECT_EQ(fs.whole, (std::map<std::string, int, std::less<>>{{"Seller", 1}}));
+    append("Seller", "sold 3\n");
+    ASSERT_TRUE(showsSoon({"sold 900", filler, "sold 20", "sold 3", "zed 500"}));
+    EXPECT_EQ(fs.whole, (std::map<std::string, int, std::less<>>{{"Seller", 1}}));
 }
 
 TEST_F(LiveView, ABurstOfWritesGivesOneOrAFewUpdates) {

@@ -259,7 +259,7 @@ TEST_F(LogLoading, ErrorsShowAsForASmallLog) {
         ASSERT_EQ(dialogs.errors.size(), 2u);
         EXPECT_EQ(dialogs.errors[1], "'2147483648' is not a valid integer value.");
         EXPECT_EQ(viewLines(), std::vector<std::string>{"big 2147483648"});
-        EXPECT_EQ(income(), before);
+        EXPECT_EQ(income(), "- Credits");  // no other entry's amounts
         fs.unreadable.clear();
     }
 }

@@ -12,6 +12,7 @@
 #include "app/spin_edit.h"
 #include "app/window_fixture.h"
 #include "support/faulty_file_system.h"
+#include "support/file_system_bases.h"
 
 namespace lw::test {
 namespace {
@@ -212,15 +213,20 @@ TEST_F(ShopLogView, UnreadableLogShowsTheErrorAndAnEmptyView) {
     EXPECT_FALSE(form->nameEditorShown());
 }
 
+// A run of digits too large: the error box, the lines stay, and the amounts show that no sum
+// can be formed (not those of the entry before), also at another rate, with no second box.
 TEST_F(ShopLogView, TooLargeCreditRunShowsTheErrorAndKeepsTheLines) {
     openShop("ok 5\nbig 2147483648\n");
     click(0);
-    const auto before = captions();
     click(1);
     EXPECT_EQ(dialogs.errors, std::vector<QString>{"'2147483648' is not a valid integer value."});
     EXPECT_EQ(viewLines().size(), 2u);
-    EXPECT_EQ(captions(), before);
+    const std::string none = std::string(99, ' ') + "- Credits";
+    EXPECT_EQ(captions(), (std::array<std::string, 3>{none, none, none}));
     EXPECT_TRUE(form->nameEditorShown());  // as "Idle" left it: no rule after a failed sum
+    form->SpinOrgsteuer->setValue(50);
+    EXPECT_EQ(captions(), (std::array<std::string, 3>{none, none, none}));
+    EXPECT_EQ(dialogs.errors.size(), 1u);
 }
 
 TEST_F(ShopLogView, TotalsAboveTheIntegerLimitAreExact) {
@@ -292,15 +298,26 @@ TEST_F(ShopLogView, LeavingTheFieldShowsTheRateInUse) {
 }
 
 // A window that goes while a rate is being typed runs no handler on its way out, although the
-// field then takes its value: no box appears, and the sanitizer build sees no call on a window
-// that is half destroyed.
+// field then takes its value: the sum, which looks at the character's log, is not made again,
+// and the sanitizer build sees no call on a window that is half destroyed.
 TEST_F(ShopLogView, WindowThatGoesRunsNoHandler) {
-    openShop("big 2147483648\n");
+    // Counts the looks at a file's time: each sum of a character's lines makes one.
+    struct Looks : ForwardingFileSystem {
+        mutable int looks = 0;
+        std::optional<int> lastWriteYear(std::string_view path) const override {
+            ++looks;
+            return base().lastWriteYear(path);
+        }
+    } fs;
+    openShop("big 2147483648\n", fs);
     click(1);
+    const int before = fs.looks;
     form->SpinOrgsteuer->lineEdit()->setText("250");
+    ASSERT_GT(fs.looks, before);  // the handler ran
+    const int looks = fs.looks;
     const std::size_t shown = dialogs.errors.size();
-    EXPECT_EQ(shown, 2u);
     form.reset();
+    EXPECT_EQ(fs.looks, looks);
     EXPECT_EQ(dialogs.errors.size(), shown);
 }
 

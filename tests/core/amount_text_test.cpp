@@ -160,6 +160,12 @@ TEST(AmountTextTest, ZeroTotalGivesThePaddedZero) {
     }
 }
 
+// An amount that cannot be formed shows a dash where the number would end.
+TEST(AmountTextTest, NoAmountIsADashAlignedAsAmountsAre) {
+    EXPECT_EQ(noAmountCaption(), std::string(99, ' ') + "- Credits");
+    EXPECT_EQ(noAmountCaption().size(), amountCaptions(0, 0, ",")[0].size());
+}
+
 TEST(AmountTextTest, EveryCaptionIsOneHundredCharactersBeforeCredits) {
     for (const std::string separator : {".", "", ",", "\xC2\xA0", "\xE2\x80\xAF"}) {
         for (const std::int64_t total : {std::int64_t{0}, std::int64_t{1234567},

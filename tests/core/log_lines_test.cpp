@@ -6,6 +6,7 @@
 #include <stop_token>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -499,6 +500,96 @@ TEST(LogLinesTest, CreditsAreTakenFromTheCleanedLines) {
         LogLines lines;
         lines.appendFile(c.file);
         EXPECT_EQ(lines.credits().total(), c.total);
+    }
+}
+
+// The total of the lines, or the error a sum gives.
+std::string totalOf(const LogLines& lines) {
+    try {
+        return std::to_string(lines.credits().total());
+    } catch (const Error& e) {
+        return e.what();
+    }
+}
+
+// Files' lines give way to other files' lines, wherever they lie, as many as there are: the
+// lines, their text, encodings and index, and the sum in the new order, are those of the files
+// read one after the other as they are now.
+TEST(LogLinesTest, FilesLinesGiveWayToOthers) {
+    std::string many;  // long enough for marks within the file
+    for (int i = 0; i < 300; ++i) {
+        many += "sale " + std::to_string(i) + std::string(static_cast<std::size_t>(i % 50), '.') +
+                "\r\n";
+    }
+    // The files in view at first; "gained" goes in after a file's lines as a second piece.
+    struct File {
+        std::string bytes;
+        std::string gained;
+    };
+    const std::vector<File> files = {
+        {"a 1\na 2\n", "a 3\n"}, {many, "b 4\nb 5\n"},          {"", ""},
+        {"M\xfcnze 7\n", ""},    {"big 2147483648\nd 1\n", ""},
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::size_t, std::string>> replaced;  // file, by these bytes
+    };
+    const Case cases[] = {
+        {"the first file, by more lines", {{0, "x 10\nx 20\nx 30\nx 40\n"}}},
+        {"a file of two pieces, by fewer", {{1, "y 1\n"}}},
+        {"a long file by a long one", {{1, many + many}}},
+        {"a file by no lines", {{1, ""}}},
+        {"a file without lines by some", {{2, "new 5\n"}}},
+        {"the last, its error gone", {{4, "d 2\n"}}},
+        {"an error comes before the last one", {{0, "e 99999999999\n"}}},
+        {"a Windows-1252 file by UTF-8", {{3, "M\xc3\xbcnze 8\n"}}},
+        {"several at once", {{0, ""}, {2, "z 3\n"}, {3, many}, {4, "w 1\n"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogLines lines;
+        std::vector<LineRange> ranges;  // of each file
+        for (const File& file : files) {
+            const std::size_t first = lines.size();
+            lines.appendFile(file.bytes);
+            ranges.push_back({first, lines.size() - first});
+        }
+        for (std::size_t f = files.size(); f-- > 0;) {
+            ranges[f].count +=
+                lines.insertLines(ranges[f].first + ranges[f].count, files[f].gained, true);
+        }
+        for (std::size_t f = 1; f < files.size(); ++f) {
+            ranges[f].first = ranges[f - 1].first + ranges[f - 1].count;
+        }
+        LogLines from;
+        std::vector<LineRange> here;
+        std::vector<LineRange> there;
+        for (const auto& [f, bytes] : c.replaced) {
+            const std::size_t first = from.size();
+            from.appendFile(bytes);
+            here.push_back(ranges[f]);
+            there.push_back({first, from.size() - first});
+        }
+        lines.replaceLines(here, std::move(from), there);
+
+        LogLines expected;
+        for (std::size_t f = 0; f < files.size(); ++f) {
+            const auto it = std::find_if(c.replaced.begin(), c.replaced.end(),
+                                         [&](const auto& r) { return r.first == f; });
+            expected.appendFile(it != c.replaced.end() ? it->second
+                                                       : files[f].bytes + files[f].gained);
+        }
+        ASSERT_EQ(linesOf(lines), linesOf(expected));
+        EXPECT_EQ(joinedOf(lines), joinedOf(expected));
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(lines.isUtf8(i), expected.isUtf8(i)) << "line " << i;
+        }
+        EXPECT_EQ(totalOf(lines), totalOf(expected));
+        // Lines added afterwards follow on.
+        lines.append("after 6");
+        lines.appendFile("file 7\n");
+        EXPECT_EQ(lines[lines.size() - 2], "after 6");
+        EXPECT_EQ(lines[lines.size() - 1], "file 7");
     }
 }
 

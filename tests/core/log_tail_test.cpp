@@ -1,9 +1,13 @@
 #include "core/log_tail.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -42,35 +46,89 @@ std::string totalOf(const LogLines& lines) {
     }
 }
 
+// Memory files that tell which file they are and when they changed, as the machine's file
+// systems do: a file replaced by another gets another identity (`replace`), and every change of
+// its bytes gives it another change time.
+class StampedFileSystem : public MemoryFileSystem {
+  public:
+    std::map<std::string, std::uint64_t, std::less<>> nodes;  // 0 where not given
+
+    void replace(const std::string& path, std::string bytes) {
+        ++nodes[path];
+        files[path] = std::move(bytes);
+    }
+    std::optional<FileStamp> fileStamp(std::string_view path) const override {
+        const auto it = files.find(path);
+        if (it == files.end()) {
+            return std::nullopt;
+        }
+        const auto node = nodes.find(path);
+        return FileStamp{1, node == nodes.end() ? 0 : node->second, it->second.size(),
+                         static_cast<std::int64_t>(std::hash<std::string>{}(it->second))};
+    }
+    mutable std::map<std::string, int, std::less<>> wholeReads;  // by path
+
+    std::size_t readFileInto(std::string_view path, ReadBuffer& into) const override {
+        ++wholeReads[std::string(path)];
+        return MemoryFileSystem::readFileInto(path, into);
+    }
+    FilePart readFileFrom(std::string_view path, std::uint64_t offset) const override {
+        std::string bytes = readFile(path);
+        const FileStamp stamp = *fileStamp(path);
+        bytes.erase(0, static_cast<std::size_t>(std::min<std::uint64_t>(offset, bytes.size())));
+        return {std::move(bytes), stamp};
+    }
+};
+
 // Logs followed in memory files, kept up to date as the window keeps its view: appended lines
-// go in, a log to be read again is read again whole with all the others.
+// go in, and the logs to be read again are read again whole, each alone.
 class Followed {
   public:
-    MemoryFileSystem fs;
+    StampedFileSystem fs;
     std::vector<std::string> paths;
     LogLines lines;
     FollowedLogs logs;
     int readsAgain = 0;
 
-    bool loaded = false;
-
-    // The first load reads the logs as a click does; later loads read them again.
-    void load() {
-        FollowedLogs fresh;
-        lines = loadShopLogs(fs, paths, {}, &fresh);
-        if (std::exchange(loaded, true)) {
-            fresh.keepFirstRead(logs);
+    // Reads the logs as a click does.
+    void load() { lines = loadShopLogs(fs, paths, {}, &logs); }
+    // Looks at the logs whose paths are in `only` (all when null), as the window does at the
+    // logs a report names.
+    void update(std::vector<LineRange>* inserted = nullptr,
+                const std::vector<std::string>* only = nullptr) {
+        if (logs.update(fs, lines, only, inserted) != Result::kReadAgain) {
+            return;
         }
-        logs = std::move(fresh);
-    }
-    void update(std::vector<LineRange>* inserted = nullptr) {
-        if (logs.update(fs, lines, nullptr, inserted) == Result::kReadAgain) {
-            ++readsAgain;
-            load();
+        ++readsAgain;
+        FollowedLogs readLogs;
+        LogLines read;
+        try {
+            read = loadShopLogs(fs, logs.readAgainPaths(), {}, &readLogs);
+        } catch (const Error&) {
+            return;  // they wait, to be read again at the next update
         }
+        EXPECT_TRUE(logs.takeReadAgain(lines, std::move(read), std::move(readLogs)));
     }
     // What a fresh read of all logs shows.
     LogLines fresh() const { return loadShopLogs(fs, paths); }
+    // Whether the last line of every log has its line end (or a NUL ended its text): a line
+    // still being written waits for its end, which a fresh read does not.
+    bool linesEnded() const {
+        return std::all_of(paths.begin(), paths.end(), [&](const std::string& path) {
+            const std::string& bytes = fs.files.at(path);
+            return bytes.empty() || bytes.back() == '\n' || bytes.back() == '\r' ||
+                   bytes.find('\0') != std::string::npos;
+        });
+    }
+    // Whether the view shows what a fresh read shows: the lines, their encodings and the total.
+    void expectFresh() const {
+        const LogLines read = fresh();
+        ASSERT_EQ(linesOf(lines), linesOf(read));
+        ASSERT_EQ(totalOf(lines), totalOf(read));
+        for (std::size_t l = 0; l < read.size(); ++l) {
+            ASSERT_EQ(lines.isUtf8(l), read.isUtf8(l)) << "line " << l;
+        }
+    }
 };
 
 // Whatever way the bytes arrive, the view ends with the lines and the total a fresh read gives,
@@ -121,48 +179,119 @@ TEST(LogTail, AppendsInPiecesGiveWhatAWholeReadGives) {
     }
 }
 
-// Random logs written in random pieces, over several logs at once: the view always ends as a
-// fresh read of all of them shows them.
+// Random logs written in random pieces, over several logs at once: after every step that leaves
+// each log's last line ended, the view shows what a fresh read of all of them shows. With failing
+// reads, logs are now and then unreadable for a step or replaced by another file; then the view
+// agrees in every step in which every log can be read.
 TEST(LogTail, RandomWritesGiveWhatAFreshReadGives) {
     const std::string_view atoms[] = {
         "a",      "7 ",       "12",   "\r",         "\n", "\r\n", "<div indent=wrapped>",
         "</div>", "\xc3\xa4", "\xe4", "99999999999"};
-    std::mt19937 rng(20261212);
-    const auto pick = [&](std::size_t n) {
-        return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng);
-    };
-    for (int round = 0; round < 300; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
-        Followed f;
-        f.paths = {"a", "b", "c"};
-        std::string whole[3];
-        for (int i = 0; i < 3; ++i) {
-            for (std::size_t n = pick(12); n > 0; --n) {
-                whole[i] += atoms[pick(std::size(atoms))];
+    for (const bool failingReads : {false, true}) {
+        std::mt19937 rng(20261212);
+        const auto pick = [&](std::size_t n) {
+            return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng);
+        };
+        for (int round = 0; round < 300; ++round) {
+            SCOPED_TRACE(std::string(failingReads ? "failing reads, " : "") + "round " +
+                         std::to_string(round));
+            Followed f;
+            f.paths = {"a", "b", "c"};
+            std::string whole[3];
+            for (int i = 0; i < 3; ++i) {
+                for (std::size_t n = pick(12); n > 0; --n) {
+                    whole[i] += atoms[pick(std::size(atoms))];
+                }
+                if (pick(20) == 0) {
+                    whole[i].insert(pick(whole[i].size() + 1), 1, '\0');
+                }
+                whole[i] += '\n';  // a last line shows once it has its end
+                f.fs.files[f.paths[i]] = whole[i].substr(0, pick(whole[i].size() + 1));
             }
-            if (pick(20) == 0) {
-                whole[i].insert(pick(whole[i].size() + 1), 1, '\0');
+            f.load();
+            for (int step = 0; step < 12; ++step) {
+                SCOPED_TRACE("step " + std::to_string(step));
+                // The logs written to or replaced in this step, which a report names.
+                std::vector<std::string> changed;
+                const std::size_t i = pick(3);
+                std::string& file = f.fs.files[f.paths[i]];
+                const std::size_t size = file.size();
+                file = whole[i].substr(0, size + pick(whole[i].size() - size + 1));
+                if (file.size() != size) {
+                    changed.push_back(f.paths[i]);
+                }
+                if (failingReads) {
+                    for (const std::string& path : f.paths) {
+                        if (pick(8) == 0) {
+                            f.fs.replace(path, f.fs.files[path]);
+                            changed.push_back(path);
+                        }
+                        if (pick(4) == 0) {
+                            f.fs.unreadable.insert(path);
+                        } else {
+                            f.fs.unreadable.erase(path);
+                        }
+                    }
+                }
+                f.update(nullptr, &changed);
+                if (f.fs.unreadable.empty() && f.linesEnded()) {
+                    f.expectFresh();
+                }
             }
-            whole[i] += '\n';  // a last line shows once it has its end
-            f.fs.files[f.paths[i]] = whole[i].substr(0, pick(whole[i].size() + 1));
-        }
-        f.load();
-        for (int step = 0; step < 12; ++step) {
-            const std::size_t i = pick(3);
-            std::string& file = f.fs.files[f.paths[i]];
-            file = whole[i].substr(0, file.size() + pick(whole[i].size() - file.size() + 1));
+            f.fs.unreadable.clear();
+            for (int i = 0; i < 3; ++i) {
+                f.fs.files[f.paths[i]] = whole[i];
+            }
             f.update();
+            f.expectFresh();
         }
-        for (int i = 0; i < 3; ++i) {
-            f.fs.files[f.paths[i]] = whole[i];
-        }
-        f.update();
-        const LogLines fresh = f.fresh();
-        ASSERT_EQ(linesOf(f.lines), linesOf(fresh));
-        ASSERT_EQ(totalOf(f.lines), totalOf(fresh));
-        for (std::size_t l = 0; l < fresh.size(); ++l) {
-            ASSERT_EQ(f.lines.isUtf8(l), fresh.isUtf8(l)) << "line " << l;
-        }
+    }
+}
+
+// Lines that a log gained go in even when another log must be read again and that read fails:
+// once the logs can be read again, the next change shows what a fresh read shows, whichever log
+// the report names.
+TEST(FollowedLogs, LinesOfOneLogStayWhenAnotherCannotBeReadAgain) {
+    const struct Case {
+        const char* name;
+        void (*fault)(StampedFileSystem& fs);  // made to "b" while "a" gains "a 5"
+        const char* total;                     // once "a" gained "a 7" as well
+    } cases[] = {
+        {"replaced by a file that cannot be read",
+         [](StampedFileSystem& fs) {
+             fs.replace("b", "b 20\n");
+             fs.unreadable.insert("b");
+         },
+         "132"},
+        {"replaced by a shorter one that cannot be read",
+         [](StampedFileSystem& fs) {
+             fs.replace("b", "b 2\n");
+             fs.unreadable.insert("b");
+         },
+         "114"},
+        {"shrunk and unreadable",
+         [](StampedFileSystem& fs) {
+             fs.files["b"] = "b\n";
+             fs.unreadable.insert("b");
+         },
+         "112"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Followed f;
+        f.paths = {"a", "b"};
+        f.fs.files = {{"a", "a 100\n"}, {"b", "b 20\n"}};
+        f.load();
+        f.fs.files["a"] += "a 5\n";
+        c.fault(f.fs);
+        const std::vector<std::string> both{"a", "b"};
+        f.update(nullptr, &both);
+        f.fs.unreadable.clear();
+        f.fs.files["a"] += "a 7\n";
+        const std::vector<std::string> onlyA{"a"};
+        f.update(nullptr, &onlyA);
+        f.expectFresh();
+        EXPECT_EQ(totalOf(f.lines), c.total);
     }
 }
 
@@ -210,6 +339,44 @@ TEST(FollowedLogs, LinesGoInAfterTheirLog) {
     EXPECT_EQ(f.logs.added(), (std::vector<LineRange>{{1, 1}, {3, 1}}));
 }
 
+// A log whose size stayed while its time changed may differ anywhere: that log alone is read
+// again, and the view shows what a fresh read shows.
+TEST(FollowedLogs, ALogRewrittenAtTheSameSizeIsReadAgainAlone) {
+    const std::string log =
+        "x 1\n<div indent=wrapped>sold 100</div>\nsome text to make it longer\n";
+    const struct Case {
+        const char* name;
+        std::string rewritten;  // of the middle log, as long as before
+    } cases[] = {
+        {"a number in the middle",
+         "x 1\n<div indent=wrapped>sold 900</div>\nsome text to make it longer\n"},
+        {"the first byte",
+         "y 1\n<div indent=wrapped>sold 100</div>\nsome text to make it longer\n"},
+        {"lines joined and split",
+         "x 1 <div indent=wrapped>sold 100</div>\nsome\ntext to make it longer\n"},
+        {"in Windows-1252",
+         "x 1\n<div indent=wrapped>sold 100</div>\nsome text to make it l\xe4nger\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.rewritten.size(), log.size());
+        Followed f;
+        f.paths = {"a", "b", "c"};
+        f.fs.files = {{"a", "a 1\n"}, {"b", log}, {"c", "c 3\n"}};
+        f.load();
+        f.fs.files["b"] = c.rewritten;
+        f.fs.files["c"] += "c 4\n";
+        f.fs.wholeReads.clear();
+        f.update();
+        EXPECT_EQ(f.fs.wholeReads, (std::map<std::string, int, std::less<>>{{"b", 1}}));
+        f.expectFresh();
+        // It goes on following the log as it is now.
+        f.fs.files["b"] += "b 7\n";
+        f.update();
+        f.expectFresh();
+    }
+}
+
 TEST(FollowedLogs, ALogThatCannotBeReadNowWaitsWhileTheOthersGoOn) {
     Followed f;
     f.paths = {"a", "b"};
@@ -251,11 +418,18 @@ TEST(LogTail, TellsAnAppendFromOtherChanges) {
              std::ofstream(log, std::ios::app | std::ios::binary) << "c 3\n";
          },
          Change::kAppended},
-        {"touched",
+        {"rewritten in place at the same size",
+         [](const fs::path& log) {
+             // Before the last 64 bytes, which an append is checked by.
+             std::fstream(log, std::ios::in | std::ios::out | std::ios::binary) << "a 9";
+             fs::last_write_time(log, fs::last_write_time(log) + std::chrono::seconds(5));
+         },
+         Change::kReadAgain},
+        {"touched: the same size at another time may be anything",
          [](const fs::path& log) {
              fs::last_write_time(log, fs::last_write_time(log) + std::chrono::seconds(5));
          },
-         Change::kNone},
+         Change::kReadAgain},
         {"truncated", [](const fs::path& log) { std::ofstream(log, std::ios::binary) << "a"; },
          Change::kReadAgain},
         {"rewritten longer in place",
@@ -279,7 +453,8 @@ TEST(LogTail, TellsAnAppendFromOtherChanges) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::TempDir dir;
-        const fs::path log = dir.write("Playershoplog.html", "a 1\nb 2\n");
+        const fs::path log =
+            dir.write("Playershoplog.html", "a 1\n" + std::string(72, '-') + "\nb 2\n");
         const std::string path = log.string();
         const std::string read = machine.readFile(path);
         LogTail tail(path, *machine.fileStamp(path), read);

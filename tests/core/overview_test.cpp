@@ -1,11 +1,14 @@
 #include "core/overview.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "core/earnings.h"
+#include "core/find_files.h"
+#include "core/log_export.h"
 #include "core/path.h"
 #include "core/shop_log.h"
 #include "support/csv_reader.h"
@@ -102,6 +105,119 @@ TEST_F(OverviewTest, ExportsItsTableAsCsv) {
     EXPECT_EQ((*rows)[3], (Row{"H\xC3\xA4ndler; \"A\"", "acc2", "1", "5000", "500", "4500"}));
     EXPECT_EQ((*rows)[6], (Row{"Gesamt", "", "7", "5136", "514", "4622"}));
 }
+
+// A log that holds a run of digits too large for a sum: its row says so and has no total, and
+// "Gesamt" and the CSV leave it out.
+TEST_F(OverviewTest, ARowWhoseSumCannotBeFormedStaysOutOfGesamt) {
+    LW_SKIP_WITHOUT_PYTHON();
+    dir.write("Prefs/acc2/Trader/Playershoplog.html", "Sold 5000\nSold 2147483648\n");
+    const Overview overview = buildOverview(platformFileSystem(), aoDir(), roster, 3);
+    ASSERT_EQ(overview.rows.size(), 5u);
+    EXPECT_EQ(overview.rows[2].error, "'2147483648' is not a valid integer value");
+    EXPECT_EQ(overview.rows[2].lines, 2);
+    for (const std::size_t i : {0u, 1u, 3u, 4u}) {
+        EXPECT_FALSE(overview.rows[i].error) << i;
+    }
+    EXPECT_EQ(overview.total, 136);
+    EXPECT_EQ(overview.lines, 6);
+
+    const auto file = dir.write("out/overview.csv", overviewCsv(overview, 10));
+    const auto rows = test::readCsvWithPython(file);
+    ASSERT_TRUE(rows) << "python3 could not read " << file;
+    using Row = std::vector<std::string>;
+    EXPECT_EQ((*rows)[3], (Row{"H\xC3\xA4ndler; \"A\"", "acc2", "2", "", "", ""}));
+    EXPECT_EQ((*rows)[6], (Row{"Gesamt", "", "6", "136", "14", "122"}));
+}
+
+// The game folder, or its Prefs folder, that is not there is named by a line of its own.
+TEST_F(OverviewTest, AGameFolderThatIsNotThereIsNamed) {
+    const std::string gone = dir.str() + "gone" + std::string(1, kSep);
+    dir.mkdir("empty");
+    const std::string empty = dir.str() + "empty" + std::string(1, kSep);
+    const FileSystem& fs = platformFileSystem();
+    EXPECT_EQ(gameFolderMissing(fs, aoDir()), std::nullopt);
+    EXPECT_EQ(gameFolderMissing(fs, ""), std::nullopt);
+    EXPECT_EQ(gameFolderMissing(fs, gone),
+              "Das Anarchy Online Verzeichnis " + gone + " wurde nicht gefunden");
+    EXPECT_EQ(gameFolderMissing(fs, empty),
+              "Im Anarchy Online Verzeichnis " + empty + " wurde der Ordner Prefs nicht gefunden");
+
+    // Where it can go or come back: the folder that holds it (none at the top), it, Prefs.
+    const std::string sep(1, kSep);
+    EXPECT_EQ(gameFolderChain(gone),
+              (std::vector<std::string>{dir.str().substr(0, dir.str().size() - 1),
+                                        dir.str() + "gone", gone + "Prefs"}));
+    EXPECT_EQ(gameFolderChain(sep), (std::vector<std::string>{sep, sep + "Prefs"}));
+
+    // The overview knows no amount then: no row is "nothing sold".
+    const Overview overview = buildOverview(fs, gone, roster, 3);
+    EXPECT_EQ(overview.missingFolder, gameFolderMissing(fs, gone));
+    EXPECT_EQ(overview.rows.size(), 3u);
+    EXPECT_NE(overviewCsv(overview, 10).find("Seller;acc1;0;;;"), std::string::npos);
+}
+
+// The overview counts what the lines in view hold of the logs in view: lines that went in since
+// it was built, a line still without its end left out as the view leaves it out, whichever
+// spelling of the path the view read.
+TEST_F(OverviewTest, FollowsTheLinesInView) {
+    const FileSystem& fs = platformFileSystem();
+    Overview overview = buildOverview(fs, aoDir(), roster, 3);
+    FollowedLogs followed;
+    const std::vector<std::string> seller{shopLogPath(aoDir(), {"", "SELLER", "ACC1"})};
+    LogLines lines = loadShopLogs(fs, seller, {}, &followed);
+    dir.write("Prefs/acc1/Seller/Playershoplog.html",
+              "Sold Ring for 100\r\nSold Gear 20\r\nSold 7\r\nSold 2");
+    ASSERT_EQ(followed.update(fs, lines), FollowedLogs::Result::kAppended);
+    ASSERT_TRUE(followView(overview, fs, followed.figures(lines)));
+    EXPECT_EQ(overview.rows[0].lines, 3);
+    EXPECT_EQ(overview.rows[0].total, 127);
+    EXPECT_EQ(overview.lines, 8);
+    EXPECT_EQ(overview.total, 5143);
+
+    // A log that appeared since is none of the overview's.
+    dir.write("Prefs/acc1/Idle/Playershoplog.html", "first 1\n");
+    FollowedLogs idle;
+    const std::vector<std::string> idlePath{shopLogPath(aoDir(), roster[1])};
+    const LogLines idleLines = loadShopLogs(fs, idlePath, {}, &idle);
+    EXPECT_FALSE(followView(overview, fs, idle.figures(idleLines)));
+    EXPECT_EQ(overview.total, 5143);
+}
+
+#ifndef _WIN32
+// A log reached by two paths, the account folder's own and a link to it ("AAA"): whichever the
+// search takes and whichever the roster names, the log is its character's, matched by the
+// file's identity: counted once, in the character's row, and the export of "Alle" names the
+// character as its source.
+TEST_F(OverviewTest, ALogReachedThroughALinkIsItsCharacters_OnPosix) {
+    std::filesystem::create_directory_symlink(dir.path() / "Prefs" / "acc1",
+                                              dir.path() / "Prefs" / "AAA");
+    const FileSystem& fs = platformFileSystem();
+    for (const char* account : {"acc1", "AAA"}) {
+        SCOPED_TRACE(account);
+        std::vector<TCharacter> characters = roster;
+        characters[0].AccountDir = account;
+        const Overview overview = buildOverview(fs, aoDir(), characters, 3);
+        std::int64_t rows = 0;
+        for (const OverviewRow& row : overview.rows) {
+            SCOPED_TRACE(row.name);
+            EXPECT_EQ(row.name.find("Seller"), row.name == "Seller" ? 0 : std::string::npos);
+            rows += row.total;
+        }
+        EXPECT_EQ(overview.rows[0].total, 120);
+        EXPECT_EQ(rows, overview.total);
+        EXPECT_EQ(overview.total, 5136);
+
+        std::vector<std::string> found;
+        FindFiles(shopLogSearchPath(aoDir()), found, fs);
+        std::vector<std::size_t> firstLines;
+        loadShopLogs(fs, found, {}, nullptr, &firstLines);
+        const std::vector<LineSource> sources =
+            lineSourcesOf(LogOwners(fs, aoDir(), characters, 3), found, firstLines, characters);
+        EXPECT_EQ(sources.front().character, "Seller");
+        EXPECT_EQ(sources.front().account, account);
+    }
+}
+#endif
 
 }  // namespace
 }  // namespace lw

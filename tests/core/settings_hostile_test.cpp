@@ -17,11 +17,7 @@
 #include "support/temp_dir.h"
 
 #ifndef _WIN32
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <thread>
+#include "support/killed_child.h"
 #endif
 
 namespace lw {
@@ -101,29 +97,13 @@ TEST_F(HostileSettings, CloseKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
     for (int attempt = 0; attempt < 30; ++attempt) {
         SCOPED_TRACE("attempt " + std::to_string(attempt));
         write(oldBytes);
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(ready[0]);
-            const char go = 1;
-            const bool told = ::write(ready[1], &go, 1) == 1;
-            try {
-                saveSettings(ini, newRoster, 3000, 10, "/new/");
-            } catch (...) {
-                ::_exit(1);
-            }
-            ::_exit(told ? 0 : 2);
-        }
-        ::close(ready[1]);
-        char go = 0;
-        ASSERT_EQ(::read(ready[0], &go, 1), 1);
-        ::close(ready[0]);
-        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(test::runKilledAfter(
+                        [&] {
+                            saveSettings(ini, newRoster, 3000, 10, "/new/");
+                            return true;
+                        },
+                        std::chrono::microseconds(delay(random)))
+                        .has_value());
 
         const std::string after = bytes();
         EXPECT_TRUE(after == oldBytes || after == newBytes)

@@ -22,4 +22,9 @@ inline std::string newFileLines(std::initializer_list<std::string_view> lines) {
     return text;
 }
 
+// A shop log line as the game writes it: the text between its tags, then CR LF.
+inline std::string shopLogLine(std::string_view text) {
+    return "<div indent=wrapped>" + std::string(text) + "</div>\r\n";
+}
+
 }  // namespace lw::test

@@ -1,0 +1,142 @@
+#include "app/main_window.h"
+
+#include <utility>
+
+#include "app/busy_cursor.h"
+#include "app/live_refresh.h"
+#include "app/log_filter.h"
+#include "app/log_view.h"
+#include "app/overview_window.h"
+#include "core/error.h"
+#include "core/overview.h"
+#include "core/path.h"
+#include "core/shop_log.h"
+#include "core/text_encoding.h"
+
+// The window's live view: what it follows on disk, and how the view, the amounts and the open
+// overview follow what the game writes.
+
+namespace lw {
+
+void TForm1::createLiveRefresh() {
+    LiveRefresh::Window window;
+    window.logPaths = [this] { return shownLogPaths(entryText(SelIndex)); };
+    window.folders = [this] { return foldersToWatch(); };
+    window.appended = [this](const std::vector<LineRange>& inserted) { linesAppended(inserted); };
+    window.readInPlace = [this] { linesReadAgain(); };
+    window.replaced = [this](LogLines lines, FollowedLogs followed) {
+        showLines(std::move(lines), true, std::move(followed), true);
+        takeViewPaths();
+        live_->follow();
+        amountsAfterChange();
+        overviewAfterChange(true);
+    };
+    window.noLog = [this] { showNoLog(true); };
+    live_ = new LiveRefresh(fs_, *loader_, logLines_, std::move(window), this);
+}
+
+LogWatcher& TForm1::logWatcher() {
+    return live_->watcher();
+}
+
+const FollowedLogs& TForm1::followedLogs() const {
+    return live_->followed();
+}
+
+void TForm1::AutomatischAktualisieren1Click() {
+    live_->setOn(AutomatischAktualisieren1->isChecked());
+}
+
+std::vector<std::string> TForm1::foldersToWatch() const {
+    if (AODir.empty()) {
+        return {};
+    }
+    // Where the game folder or its Prefs folder goes, or comes back.
+    std::vector<std::string> folders = gameFolderChain(AODir);
+    if (allShown()) {
+        for (std::string& folder : shopLogFolders(fs_, AODir)) {
+            folders.push_back(std::move(folder));
+        }
+    } else if (SelIndex >= 0 && SelIndex < CharCount) {
+        // Where the character's folder and its log appear, or go.
+        const std::string character =
+            parentFolder(shopLogPath(AODir, Characters[static_cast<std::size_t>(SelIndex)]));
+        folders.push_back(parentFolder(character));
+        folders.push_back(character);
+    }
+    return folders;
+}
+
+void TForm1::showNoLog(bool live) {
+    const std::optional<std::string> missing = gameFolderMissing(fs_, AODir);
+    // The view takes appended lines as UTF-8; a name kept as Windows-1252 bytes is converted.
+    const std::string line = asUtf8(missing ? *missing : nothingSoldLine(entryText(SelIndex)));
+    if (live && !logInView_ && logLines_.size() == 1 && logLines_[0] == line) {
+        return;  // shown already
+    }
+    LogLines message;
+    message.append(line);
+    showLines(std::move(message), false, {}, live);
+    noGameFolder_ = missing.has_value();
+    viewPaths_.clear();
+    viewFirstLines_.clear();
+    live_->follow();
+    if (noGameFolder_) {
+        showNoAmounts();
+    } else {
+        SetMoney(0);
+    }
+    if (live) {
+        overviewAfterChange(true);
+    }
+}
+
+void TForm1::linesAppended(const std::vector<LineRange>& inserted) {
+    takeViewPaths();
+    MemoPlayershoplog->linesInserted(filter_->linesInserted(logLines_, inserted));
+    MemoPlayershoplog->setAddedLines(filter_->shownRanges(live_->followed().added()));
+    amountsAfterChange();
+    overviewAfterChange(false);
+}
+
+void TForm1::linesReadAgain() {
+    takeViewPaths();
+    filter_->filter(logLines_);
+    MemoPlayershoplog->replaceLines(filter_->shown(logLines_));
+    MemoPlayershoplog->setAddedLines(filter_->shownRanges(live_->followed().added()));
+    amountsAfterChange();
+    overviewAfterChange(false);
+}
+
+void TForm1::takeViewPaths() {
+    viewPaths_ = live_->followed().paths();
+    viewFirstLines_ = live_->followed().firstLines();
+}
+
+Overview TForm1::overviewOfView() const {
+    Overview overview = buildOverview(fs_, AODir, Characters, CharCount);
+    followView(overview, fs_, live_->followed().figures(logLines_));
+    return overview;
+}
+
+void TForm1::overviewAfterChange(bool logsChanged) {
+    if (!overview_->isVisible()) {
+        return;
+    }
+    try {
+        Overview overview = overview_->model().overview();
+        if (logsChanged || !followView(overview, fs_, live_->followed().figures(logLines_))) {
+            overview = overviewOfView();
+        }
+        overview_->updateOverview(std::move(overview));
+    } catch (const Error&) {
+        // A log that cannot be read now: the overview stays as it was, as the view does.
+    }
+}
+
+void TForm1::Uebersicht1Click() {
+    const BusyCursor busy;
+    overview_->showOverview(overviewOfView(), OrgTaxPercent);
+}
+
+}  // namespace lw
