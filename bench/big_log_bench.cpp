@@ -2,12 +2,16 @@
 // click on the character until its lines are shown, painted and summed; the longest pause of
 // the event loop meanwhile (how long the window could not repaint); then scrolling through the
 // log, each step until painted; for the one long line also selecting and copying it whole,
-// checked against the file's text; the peak memory of showing and scrolling; and a click on a
-// small log afterwards, which lets go of the huge one. Prints one "key=value" line per figure.
+// checked against the file's text, and a paste into "Filter:" of a long text that nearly
+// matches everywhere and occurs nowhere, until the view shows that no line holds it, with the
+// longest pause of the event loop meanwhile; the peak memory of showing and scrolling; and a
+// click on a small log afterwards, which lets go of the huge one. Prints one "key=value" line
+// per figure.
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
 #include <QTimer>
@@ -25,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "app/log_filter.h"
 #include "app/log_view.h"
 #include "app/main_window.h"
 #include "app/program_entry.h"
@@ -112,6 +117,49 @@ QString oneLineText(const std::string& path) {
     return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
 }
 
+// The text the attack battery pasted: "abc " 8,191 times and "abd", 32,767 bytes, the most a
+// line edit takes. In a line of "abc abc ..." it nearly matches at every fourth byte.
+QString pastedText() {
+    QString text;
+    for (int i = 0; i < 8191; ++i) {
+        text += QStringLiteral("abc ");
+    }
+    return text + QStringLiteral("abd");
+}
+
+struct Paste {
+    double untilShownMs;  // from the key press
+    double filterMs;      // from the end of the typing pause, when the text is taken in
+    qint64 pauseMs;       // the longest pause of the event loop from the key press on
+};
+
+// Pastes the text into the filter field with Ctrl+V and waits until the view shows what passes
+// it: no line.
+Paste pasteIntoFilter(lw::TForm1& form) {
+    lw::LogFilter& filter = form.logFilter();
+    const QString text = pastedText();
+    QGuiApplication::clipboard()->setText(text);
+    filter.field()->setFocus();
+    Clock::time_point takenIn{};
+    const QMetaObject::Connection noted =
+        QObject::connect(&filter, &lw::LogFilter::changed, [&] { takenIn = Clock::now(); });
+    PauseMeter pauses;
+    pauses.start();
+    const auto start = Clock::now();
+    QTest::keyClick(filter.field(), Qt::Key_V, Qt::ControlModifier);
+    while (filter.text() != text.toStdString() || filter.filtering()) {
+        expect(Clock::now() - start < kLoadTimeout, "the filter did not end in time");
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    form.MemoPlayershoplog->viewport()->repaint();
+    const Paste paste{msSince(start), msSince(takenIn), pauses.stop()};
+    QObject::disconnect(noted);
+    expect(filter.shown(form.logLines()).empty(), "a line holds the pasted text");
+    expect(digitsOf(form.LEinnahmen->text()) == "0", "the income is not 0 with no line shown");
+    QTest::keyClick(filter.field(), Qt::Key_Escape);  // every line again
+    return paste;
+}
+
 void run(const std::filesystem::path& data, const std::string& which) {
     const lw::bench::KeyValues manifest = lw::bench::readKeyValues(data / "big-manifest.txt");
     const std::string aoDir = manifest.text("ao_dir");
@@ -165,6 +213,11 @@ void run(const std::filesystem::path& data, const std::string& which) {
         expect(QGuiApplication::clipboard()->text() == expected,
                "the copied line is not the log's line");
         std::cout << "copy_ms=" << copyMs << '\n';
+
+        const Paste paste = pasteIntoFilter(*form);
+        std::cout << "paste_ms=" << paste.untilShownMs << '\n'
+                  << "paste_filter_ms=" << paste.filterMs << '\n'
+                  << "paste_pause_ms=" << paste.pauseMs << '\n';
     }
 
     // Another click, on a small log: the window lets go of the huge one meanwhile.
@@ -197,8 +250,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     lw::configureApplication();
     const std::string which = argc == 3 ? argv[2] : "";
-    if (which != "huge" && which != "breaks" && which != "long") {
-        std::cerr << "usage: big_log_bench DATA_FOLDER huge|breaks|long\n"
+    if (which != "huge" && which != "breaks" && which != "long" && which != "repeated") {
+        std::cerr << "usage: big_log_bench DATA_FOLDER huge|breaks|long|repeated\n"
                      "DATA_FOLDER is the output folder of make_big_logs; the program's own\n"
                      "folder with its settings file is made as DATA_FOLDER/window.\n";
         return 2;

@@ -1,9 +1,12 @@
 // Makes the huge shop logs that a player's years of trading, or a damaged file, can leave: one
-// account "Big" with four characters, each with its prefs.xml and one log, and a manifest of
+// account "Big" with five characters, each with its prefs.xml and one log, and a manifest of
 // their sizes, lines and credits (big-manifest.txt). Same arguments, same bytes.
 //   Huge    sale lines as the game writes them, up to the given size (1 GiB by default)
 //   Breaks  line breaks only (LF), every byte a line (256 MiB)
 //   Long    one line of sales run together, without a break until its end (30 MiB)
+//   Repeated  one line of one short word over and over, "abc abc abc ..." (30 MiB): where a
+//           text that nearly matches it is searched for, a naive search compares it anew at
+//           every word
 //   Small   a few sale lines, to click on after a huge log
 #include <cstdint>
 #include <cstdio>
@@ -34,7 +37,8 @@ struct Options {
 
 constexpr std::string_view kUsage =
     "usage: make_big_logs OUT [--huge-mib N] [--breaks-mib N] [--long-mib N]\n"
-    "Makes OUT/AnarchyOnline/Prefs/Big/{Huge,Breaks,Long,Small}/... and OUT/big-manifest.txt.\n";
+    "Makes OUT/AnarchyOnline/Prefs/Big/{Huge,Breaks,Long,Repeated,Small}/... and\n"
+    "OUT/big-manifest.txt. --long-mib sizes both logs of one line.\n";
 
 Options parseOptions(int argc, char** argv) {
     Options o;
@@ -181,6 +185,19 @@ Made longLog(const fs::path& folder, std::int64_t bytes, std::mt19937& rng) {
     return m;
 }
 
+// One line of "abc " until it holds `bytes`; no digits, so no credits.
+Made repeatedLog(const fs::path& folder, std::int64_t bytes) {
+    Writer out(folder / "Playershoplog.html");
+    while (out.written() < bytes) {
+        out.buffer() += "abc ";
+        out.flushFull();
+    }
+    out.buffer() += "\r\n";
+    const Made m{out.written(), 1, 0};
+    out.close();
+    return m;
+}
+
 void make(const Options& o) {
     const fs::path game = fs::absolute(o.out / "AnarchyOnline");
     const fs::path manifest = o.out / "big-manifest.txt";
@@ -200,12 +217,14 @@ void make(const Options& o) {
     const Made huge = hugeLog(characterFolder(prefs, "Huge"), o.hugeBytes, rng);
     const Made breaks = breaksLog(characterFolder(prefs, "Breaks"), o.breaksBytes);
     const Made longLine = longLog(characterFolder(prefs, "Long"), o.longBytes, rng);
+    const Made repeated = repeatedLog(characterFolder(prefs, "Repeated"), o.longBytes);
     const Made small = hugeLog(characterFolder(prefs, "Small"), 1000, rng);
 
     Writer out(manifest);
     out.buffer() += "ao_dir=" + (game / "").string() + '\n';
     const std::pair<const char*, Made> made[] = {
-        {"huge", huge}, {"breaks", breaks}, {"long", longLine}, {"small", small}};
+        {"huge", huge},         {"breaks", breaks}, {"long", longLine},
+        {"repeated", repeated}, {"small", small}};
     for (const auto& [name, m] : made) {
         const std::string key(name);
         out.buffer() += key + "_bytes=" + std::to_string(m.bytes) + '\n' + key +
@@ -215,7 +234,8 @@ void make(const Options& o) {
     out.close();
     std::cout << "big logs in " << game.string() << ": Huge " << huge.bytes << " bytes, "
               << huge.lines << " lines; Breaks " << breaks.bytes << " bytes; Long "
-              << longLine.bytes << " bytes in one line\n";
+              << longLine.bytes << " bytes in one line; Repeated " << repeated.bytes
+              << " bytes in one line\n";
 }
 
 }  // namespace

@@ -15,6 +15,10 @@ class NoDialogs : public DialogService {
     std::vector<QString> shown;
     void showMessage(const QString& text) override { shown.push_back(text); }
     void showError(const QString& text) override { shown.push_back(text); }
+    bool ask(const QString& text) override {
+        shown.push_back(text);
+        return false;
+    }
     std::optional<QString> pickFile(QFileDialog&) override {
         shown.push_back(QStringLiteral("file dialog"));
         return std::nullopt;

@@ -52,6 +52,10 @@ class RecordingDialogs : public lw::DialogService {
                         QMessageBox::Ok);
         box.adjustSize();
     }
+    bool ask(const QString& text) override {
+        messages.push_back(text);
+        return false;
+    }
     std::optional<QString> pickFile(QFileDialog&) override { return std::nullopt; }
     void showAbout(QWidget*, const QString&, const QString&) override {}
 };

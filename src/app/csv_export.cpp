@@ -29,7 +29,10 @@ bool CsvExport::save(const QString& suggestedName, const std::function<std::stri
     // The next export starts in the folder of this one.
     dialog_->setDirectory(QFileInfo(*pick).absolutePath());
     const std::string path = keptBytes(QDir::toNativeSeparators(*pick));
-    if (!fs_.replaceFile(path, bytes())) {
+    const std::string content = bytes();
+    // An export that the process did not live through may have left its temporary file there.
+    fs_.removeReplaceLeftovers(path);
+    if (!fs_.replaceFile(path, content)) {
         throw Error("Unable to write to " + path);
     }
     return true;

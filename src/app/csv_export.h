@@ -24,9 +24,10 @@ class CsvExport {
 
     QFileDialog& dialog() const { return *dialog_; }
 
-    // Asks for the file, offering `suggestedName`, and writes what `bytes` makes there. False
-    // when the user cancelled. Throws Error "Unable to write to <path>" when the file cannot be
-    // written; it is then as it was.
+    // Asks for the file, offering `suggestedName`, and writes what `bytes` makes there, after
+    // removing what an earlier export to it left when its process ended midway. False when the
+    // user cancelled. Throws Error "Unable to write to <path>" when the file cannot be written;
+    // it is then as it was.
     bool save(const QString& suggestedName, const std::function<std::string()>& bytes);
 
   private:

@@ -21,6 +21,10 @@ class DialogService {
     // The error box: caption "Ledgerwick", a stop icon, one "OK", the text as given.
     virtual void showError(const QString& text) = 0;
 
+    // A question: caption "Ledgerwick", a warning icon, the text, "Ja" and "Nein" (which Enter
+    // and Escape choose); returns when answered, true for "Ja".
+    virtual bool ask(const QString& text) = 0;
+
     // Opens the configured file dialog; the picked file's path, or nullopt when cancelled.
     virtual std::optional<QString> pickFile(QFileDialog& dialog) = 0;
 

@@ -49,6 +49,11 @@ namespace {
 
 const char* const kAll = "Alle";
 const char* const kStartCaption = "0 Credits";
+const char* const kCloseUnsaved =
+    "Die Einstellungen lassen sich nicht speichern. Ohne Speichern beenden?\n\n"
+    "Dann geht verloren, was in dieser Sitzung geändert wurde: die vergebenen Namen, neu "
+    "gefundene Charaktere, die Orgsteuer, das Anarchy Online Verzeichnis und „Automatisch "
+    "aktualisieren“.";
 
 QString fromUtf8(const char* text) {
     return QString::fromUtf8(text);
@@ -110,6 +115,8 @@ TForm1::TForm1(DialogService& dialogs, const QString& exeFolder, const FileSyste
 TForm1::~TForm1() {
     // A log being read is dropped before the window goes; its thread touches nothing of it.
     loader_.reset();
+    // So is a filter, whose thread reads the lines in view.
+    filter_->cancel();
     // Controls still send signals while they go (a spin box hidden with a text being typed
     // takes its value), when the window is no TForm1 any more.
     for (const QMetaObject::Connection& connection : handlerConnections_) {
@@ -133,6 +140,7 @@ void TForm1::connectHandlers() {
         connect(rosterActions_, &RosterActions::renameRequested, this, &TForm1::renameEntry));
     connectGuarded(rosterActions_, &RosterActions::cancelRequested, &TForm1::cancelRename);
     connectGuarded(filter_, &LogFilter::changed, &TForm1::edFilterChange);
+    connectGuarded(filter_, &LogFilter::filtered, &TForm1::showFiltered);
     connectGuarded(Exportieren1, &QAction::triggered, &TForm1::Exportieren1Click);
     connectGuarded(Uebersicht1, &QAction::triggered, &TForm1::Uebersicht1Click);
     connectGuarded(UeberLedgerwick1, &QAction::triggered, &TForm1::UeberLedgerwick1Click);
@@ -260,12 +268,16 @@ void TForm1::closeEvent(QCloseEvent* event) {
         return;
     }
     // A write that failed keeps the window open, so what was given in this run is not lost,
-    // the log being read included.
-    const bool saved = saveGuarded();
-    if (saved) {
+    // the log being read included. From the second such close on, the user may end without
+    // saving: a file that cannot be written anywhere must not keep the window open for good.
+    bool closing = saveGuarded();
+    if (!closing) {
+        closing = std::exchange(closeFailed_, true) && dialogs_.ask(fromUtf8(kCloseUnsaved));
+    }
+    if (closing) {
         cancelLoad();
     }
-    event->setAccepted(saved);
+    event->setAccepted(closing);
 }
 
 void TForm1::saveAtSessionEnd() {
@@ -475,7 +487,12 @@ void TForm1::edFilterChange() {
     if (!logInView_) {
         return;  // the line of a character without a shop log, or nothing, stays as it is
     }
-    filter_->filter(logLines_);
+    if (filter_->filter(logLines_, true)) {
+        showFiltered();
+    }
+}
+
+void TForm1::showFiltered() {
     MemoPlayershoplog->setLines(filter_->shown(logLines_));
     // Lines added since the click stay marked.
     MemoPlayershoplog->setAddedLines(filter_->shownRanges(live_->followed().added()));
@@ -649,6 +666,7 @@ namespace lw {
 // Export and overview.
 void TForm1::Exportieren1Click() {
     loader_->finish();  // the lines of the last click, once they are all read
+    filter_->finish();  // and filtered
     exporter_->save(QString::fromUtf8("Verkäufe.csv"), [this] {
         std::vector<LineSource> sources;
         if (!viewPaths_.empty()) {

@@ -188,12 +188,14 @@ class TForm1 : public QMainWindow {
     void showNameEditor();
     void hideNameEditor();
     // Puts `lines` into the view: a log, which the filter narrows, or the line of a character
-    // without a shop log (or nothing), which it leaves as it is. The lines are read from
-    // `followed`; a view kept in place when `keepPlace`.
+    // without a shop log (or nothing), which it leaves as it is. The lines of a big log that the
+    // filter's worker thread looks for show when it is done (showFiltered), the view empty
+    // until then. The lines are read from `followed`; a view kept in place when `keepPlace`.
     void showLines(LogLines lines, bool isLog, FollowedLogs followed = {}, bool keepPlace = false);
     // The filter's text changed: the view shows the lines of the log that pass it, and the
-    // amounts sum them.
+    // amounts sum them, now or once a worker thread has found them (showFiltered).
     void edFilterChange();
+    void showFiltered();
     // The shop logs that the entry shows, in view order; nullopt for a character without one.
     std::optional<std::vector<std::string>> shownLogPaths(const std::string& entry) const;
     // Connects the live refresh to the window: what it follows and what it shows.
@@ -261,6 +263,7 @@ class TForm1 : public QMainWindow {
     std::string separator_;
     bool scanning_ = false;
     bool closePending_ = false;
+    bool closeFailed_ = false;  // a close could not save
     bool clickHandledThisPress_ = false;
 };
 

@@ -9,6 +9,7 @@ class QtDialogService final : public DialogService {
   public:
     void showMessage(const QString& text) override;
     void showError(const QString& text) override;
+    bool ask(const QString& text) override;
     std::optional<QString> pickFile(QFileDialog& dialog) override;
     void showAbout(QWidget* parent, const QString& title, const QString& text) override;
 };

@@ -70,7 +70,8 @@ class LogLines {
 
     // Calls fn(text, utf8) for the text from `from` up to `to` (from before to, each within its
     // line), the lines joined by "\n", in one or more stretches in order, each of one encoding.
-    // The caller joins consecutive stretches with "\n".
+    // The caller joins consecutive stretches with "\n". The text stays where it is while lines
+    // are added (append, appendFile, insertLines); only clear and the end of the lines let it go.
     template <class Fn>
     void forEachStretch(LinePlace from, LinePlace to, Fn&& fn) const;
 

@@ -76,8 +76,12 @@ std::string settingsFolder(std::string_view exeFolder, std::string_view userFold
     const std::string userFile = settingsPath(userFolder);
     if (!fs.resolve(userFile)) {
         if (const auto bytes = fs.tryReadFile(settingsPath(exeFolder))) {
-            // A failed copy leaves a first start here; the first write then says why.
-            (void)fs.replaceFile(userFile, *bytes);
+            // A per-user folder that cannot take the copy must not turn the user's settings
+            // into a first start: they are read where they are, and a close says it cannot
+            // write them.
+            if (!fs.replaceFile(userFile, *bytes)) {
+                return std::string(exeFolder);
+            }
         }
     }
     return std::string(userFolder);

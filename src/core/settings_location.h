@@ -33,7 +33,8 @@ bool isInstalled(std::string_view exeFolder);
 // copy of the one beside the executable. An installed program so keeps its settings apart from
 // the files that an update replaces and an uninstall removes, also in a folder of its user's.
 // `exeFolder` also when `userFolder` is empty. Nothing fails here: a folder that cannot be made
-// or written shows up as the error of the first write to the settings file.
+// or written shows up as the error of the first write to the settings file; where the copy
+// cannot be made there, the file beside the executable is the one used: read, its writes fail.
 std::string settingsFolder(std::string_view exeFolder, std::string_view userFolder);
 
 }  // namespace lw

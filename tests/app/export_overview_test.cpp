@@ -93,7 +93,9 @@ TEST_F(ExportOverview, ExportsTheLinesInViewWithTheirCharactersAndTheAmounts) {
     EXPECT_EQ(dir.read("out/alle.csv").substr(0, 3), "\xEF\xBB\xBF");
     EXPECT_EQ(form->csvExport().dialog().acceptMode(), QFileDialog::AcceptSave);
 
-    // Filtered: only the lines shown, and the amounts of them.
+    // Filtered: only the lines shown, and the amounts of them, also while the lines are still
+    // being looked for on the worker thread.
+    form->logFilter().backgroundBytes = 0;
     form->logFilter().field()->setText("NANO");
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->logFilter().text() == "NANO"; }));
     EXPECT_EQ(
@@ -118,6 +120,33 @@ TEST_F(ExportOverview, CancelWritesNothingAndAFailedWriteShowsTheErrorBox) {
     form->Exportieren1->trigger();
     ASSERT_EQ(dialogs.errors.size(), 1u);
     EXPECT_EQ(dialogs.errors[0].toStdString(), "Unable to write to " + missing + ".");
+}
+
+// An export that the process did not live through leaves its temporary file beside the target
+// (the old file or the new one is whole); the next export to that file removes such leftovers,
+// and nothing else, as the settings file's are removed at start.
+TEST_F(ExportOverview, ExportRemovesTheLeftoversOfAKilledExportToItsFile) {
+    openShops();
+    click(1);
+    const std::string target = outFile("Verk\xC3\xA4ufe.csv");
+    const std::set<std::string> kept = {
+        "Verk\xC3\xA4ufe.csv.bak",
+        "Verk\xC3\xA4ufe.csv.a1B2c3",
+        "Verk\xC3\xA4ufe.csv.12345678901.tmp",
+        "andere.csv.a1B2c3.tmp",
+    };
+    for (const std::string& name : kept) {
+        dir.write("out/" + name, "mine");
+    }
+    for (const char* leftover : {"Verk\xC3\xA4ufe.csv.a1B2c3.tmp", "VERK\xC3\xA4UFE.CSV.Zz9.TMP"}) {
+        dir.write(std::string("out/") + leftover, "Charakter;Konto;Ze");
+    }
+    dialogs.picks.push_back(QString::fromStdString(target));
+    form->Exportieren1->trigger();
+    EXPECT_TRUE(dialogs.errors.empty());
+    std::set<std::string> expected = kept;
+    expected.insert("Verk\xC3\xA4ufe.csv");
+    EXPECT_EQ(namesIn(dir.path() / "out"), expected);
 }
 
 TEST_F(ExportOverview, OverviewRowsTotalAndRateFollowTheMainWindow) {

@@ -171,5 +171,50 @@ TEST_F(FilterField, LiesInTheBandAboveTheViewAndFollowsItsWidth) {
     EXPECT_EQ(QApplication::focusWidget(), field());
 }
 
+// A big log is filtered on a worker thread (here every log is): the view keeps what it showed
+// until the lines are there, and a keystroke while the worker looks drops that filter, whose
+// lines never show: the newest text wins.
+TEST_F(FilterField, TypingWhileAFilterRunsDropsItAndTheNewestTextWins) {
+    openShops();
+    LogFilter& filter = form->logFilter();
+    filter.backgroundBytes = 0;
+    int delivered = 0;
+    QObject::connect(&filter, &LogFilter::filtered, [&] { ++delivered; });
+    click(1);
+    const std::vector<std::string> all = shownLines();
+    ASSERT_EQ(all.size(), 4u);
+    field()->setFocus();
+    QTest::keyClicks(field(), "nano");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return filter.filtering(); }));
+    EXPECT_EQ(shownLines(), all);
+    EXPECT_EQ(captions(), amounts(1324));
+
+    QTest::keyClicks(field(), " c");
+    EXPECT_FALSE(filter.filtering());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delivered > 0 && !filter.filtering(); }));
+    EXPECT_EQ(delivered, 1);
+    EXPECT_EQ(filter.text(), "nano c");
+    EXPECT_EQ(shownLines(), (std::vector<std::string>{"Sold Nano Crystal for 1000 credits",
+                                                      "Sold NANO CRYSTAL for 300 credits"}));
+    EXPECT_EQ(captions(), amounts(1300));
+}
+
+// A log put in view with a text set shows nothing until the worker has found its lines; a click
+// meanwhile drops that filter, and the lines of the entry clicked last show.
+TEST_F(FilterField, ALogFilteredOnTheWorkerShowsWhenItsLinesAreThere) {
+    openShops();
+    type("nano");
+    LogFilter& filter = form->logFilter();
+    filter.backgroundBytes = 0;
+    click(1);
+    EXPECT_TRUE(filter.filtering());
+    EXPECT_EQ(shownLines(), std::vector<std::string>{});
+    click(2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !filter.filtering(); }));
+    EXPECT_EQ(shownLines(), std::vector<std::string>{"sold nano crystal for 50000"});
+    EXPECT_EQ(captions(), amounts(50000));
+    EXPECT_TRUE(dialogs.errors.empty());
+}
+
 }  // namespace
 }  // namespace lw::test

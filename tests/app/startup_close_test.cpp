@@ -13,8 +13,13 @@
 
 #include "app/spin_edit.h"
 #include "app/window_fixture.h"
+#include "core/settings_location.h"
 #include "core/text_encoding.h"
 #include "support/faulty_file_system.h"
+
+#ifndef _WIN32
+#include "support/immutable.h"
+#endif
 
 namespace lw::test {
 namespace {
@@ -203,7 +208,21 @@ TEST_F(StartUp, StartRemovesTheTemporaryFileOfAKilledClose) {
               (std::set<std::string>{"LedgerwickCfg.ini", "LedgerwickCfg.ini.bak"}));
 }
 
-using Close = WindowTest;
+class Close : public WindowTest {
+  protected:
+    // A later start with a new character found and a rate of 9 set since, on a disk that takes
+    // no write (`fs`); the settings file as it was.
+    std::string openOnFullDisk(FaultyFileSystem& fs) {
+        addCharacter("acc", "Newbie");
+        writeLaterStart("Orgsteuer=7\n");
+        const std::string before = settingsText();
+        open(fs);
+        form->show();
+        form->SpinOrgsteuer->setValue(9);
+        fs.writesLeft = 0;
+        return before;
+    }
+};
 
 TEST_F(Close, CloseBoxAndMenuWriteTheSameFile) {
     writeLaterStart("Orgsteuer=7\n");
@@ -266,14 +285,8 @@ TEST_F(Close, EveryWayToCloseSavesTheTypedRateAsTheFieldShowsIt) {
 // The close is one replace of the file: when it fails, the file stays as it was, whole, and
 // the window stays open; the next close saves everything.
 TEST_F(Close, AFailingSaveKeepsTheWindowOpenAndTheFileWhole) {
-    addCharacter("acc", "Newbie");
-    writeLaterStart("Orgsteuer=7\n");
-    const std::string before = settingsText();
     FaultyFileSystem fs;
-    open(fs);
-    form->show();
-    form->SpinOrgsteuer->setValue(9);
-    fs.writesLeft = 0;
+    const std::string before = openOnFullDisk(fs);
     EXPECT_FALSE(form->close());
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(dialogs.errors, std::vector<QString>{QString::fromStdString("Unable to write to " +
@@ -289,6 +302,68 @@ TEST_F(Close, AFailingSaveKeepsTheWindowOpenAndTheFileWhole) {
                   "\nOrgsteuer=9\n[Charcount]\nChars=1\n[Char1]\n"
                   "Chars=Newbie,acc,\n");
 }
+
+const QString kCloseUnsaved = QString::fromUtf8(
+    "Die Einstellungen lassen sich nicht speichern. Ohne Speichern beenden?\n\n"
+    "Dann geht verloren, was in dieser Sitzung geändert wurde: die vergebenen Namen, neu "
+    "gefundene Charaktere, die Orgsteuer, das Anarchy Online Verzeichnis und „Automatisch "
+    "aktualisieren“.");
+
+// A file that can be written nowhere must not keep the window open for good: from the second
+// failed close on, after its error box, the user is asked whether to end without saving. "Nein"
+// keeps the window, "Ja" closes it, and the file stays as it was.
+TEST_F(Close, ASecondFailedCloseOffersToEndWithoutSaving) {
+    FaultyFileSystem fs;
+    const std::string before = openOnFullDisk(fs);
+    const QString error = QString::fromStdString("Unable to write to " + settingsPath() + ".");
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(dialogs.questions.empty()) << "the first failed close asks nothing";
+
+    dialogs.answers = {false, true};
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(dialogs.questions, std::vector<QString>{kCloseUnsaved});
+    EXPECT_TRUE(form->close());
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(dialogs.questions.size(), 2u);
+    EXPECT_EQ(dialogs.errors, std::vector<QString>(3, error));
+    EXPECT_EQ(fs.writesTried, 3);
+    EXPECT_EQ(settingsText(), before);
+}
+
+#ifndef _WIN32
+// The program in a folder nobody may write, beside its settings, run by a user whose per-user
+// folder cannot be made: the settings beside it are read (no first start), every close fails
+// as it says, and the second one offers to end without saving.
+TEST_F(Close, SettingsThatCanBeReadButNotWrittenDoNotTrapTheUser_OnPosix) {
+    addCharacter("acc", "Newbie");
+    writeLaterStart("Orgsteuer=7\n[Charcount]\nChars=1\n[Char1]\nChars=Newbie,acc,Anna\n");
+    const std::string before = settingsText();
+    dir.write("config-file", "not a folder");
+    const Immutable locked(dir.path() / "exe");
+    if (!locked.set()) {
+        GTEST_SKIP() << "the file system here has no immutable flag";
+    }
+    const std::string folder =
+        settingsFolder(exeFolder(), (dir.path() / "config-file" / "Ledgerwick").string());
+    ASSERT_EQ(folder, exeFolder());
+    form = std::make_unique<TForm1>(dialogs, QString::fromStdString(folder));
+    EXPECT_TRUE(dialogs.messages.empty()) << "no first start";
+    EXPECT_EQ(entries(), (std::vector<std::string>{"Anna", "Alle"}));
+    EXPECT_EQ(form->OrgTaxPercent, 7);
+    form->show();
+    form->SpinOrgsteuer->setValue(9);
+
+    EXPECT_FALSE(form->close());
+    dialogs.answers = {true};
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(dialogs.errors,
+              std::vector<QString>(
+                  2, QString::fromStdString("Unable to write to " + settingsPath() + ".")));
+    EXPECT_EQ(dialogs.questions, std::vector<QString>{kCloseUnsaved});
+    EXPECT_EQ(settingsText(), before);
+}
+#endif
 
 // A line break in a name would add lines of its own to the file; the close refuses the whole
 // save, says why, and keeps the window open.

@@ -24,6 +24,9 @@ class FakeDialogs : public DialogService {
   public:
     std::vector<QString> messages;
     std::vector<QString> errors;
+    std::vector<QString> questions;
+    // Answers of the questions, in order ("Ja" is true).
+    std::deque<bool> answers;
     // Answers of the file dialog, in order; an empty one cancels it.
     std::deque<QString> picks;
     int dialogOpenings = 0;
@@ -32,6 +35,16 @@ class FakeDialogs : public DialogService {
 
     void showMessage(const QString& text) override { messages.push_back(text); }
     void showError(const QString& text) override { errors.push_back(text); }
+    bool ask(const QString& text) override {
+        questions.push_back(text);
+        if (answers.empty()) {
+            ADD_FAILURE() << "a question without an answer: " << text.toStdString();
+            return false;
+        }
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
     std::optional<QString> pickFile(QFileDialog&) override {
         ++dialogOpenings;
         if (picks.empty()) {

@@ -155,7 +155,9 @@ TEST(LineFilter, TakesInLinesAddedToTheLogLater) {
 }
 
 // Random lines of a small alphabet, each in both encodings, against a plain search in text
-// that was put in lower case character by character.
+// that was put in lower case character by character. Long lines of few characters and long
+// texts make the search change its way midway, as it does where a text nearly matches again
+// and again.
 TEST(LineFilter, AgreesWithASearchInLowerCaseText) {
     struct Char {
         std::string_view utf8;
@@ -178,51 +180,132 @@ TEST(LineFilter, AgreesWithASearchInLowerCaseText) {
         {"\xC3\xB8", '\xF8', "\xC3\xB8"},
         {"\n", '\n', "\n"},
     };
+    const Char& lineBreak = alphabet[std::size(alphabet) - 1];
+    struct Round {
+        std::size_t characters;  // the alphabet's first ones, without the line break
+        unsigned breakOdds;      // one character in this many is a line break
+        std::size_t lineLength;  // at most, in characters
+        std::size_t textLength;  // at most
+        int count;
+    };
+    const Round rounds[] = {{std::size(alphabet) - 1, 14, 60, 3, 300},
+                            {3, 50, 3000, 40, 100},
+                            {std::size(alphabet) - 1, 50, 3000, 12, 100}};
     std::mt19937 rng(7);
-    const auto pick = [&] { return alphabet[rng() % std::size(alphabet)]; };
-    for (int round = 0; round < 300; ++round) {
-        std::string utf8;
-        std::string windows1252 = "\xD7\n";  // not UTF-8: read as Windows-1252
-        std::string lower;
-        for (int i = static_cast<int>(rng() % 60); i > 0; --i) {
-            const Char c = pick();
-            utf8 += c.utf8;
-            windows1252 += c.windows1252;
-            lower += c.lower;
-        }
-        std::string text;
-        std::string lowerText;
-        for (int i = 1 + static_cast<int>(rng() % 3); i > 0; --i) {
-            Char c = pick();
-            while (c.utf8 == "\n") {
-                c = pick();
+    for (const Round& r : rounds) {
+        const auto pick = [&](bool mayBreak) {
+            return mayBreak && rng() % r.breakOdds == 0 ? lineBreak
+                                                        : alphabet[rng() % r.characters];
+        };
+        for (int round = 0; round < r.count; ++round) {
+            std::string utf8;
+            std::string windows1252 = "\xD7\n";  // not UTF-8: read as Windows-1252
+            std::string lower;
+            for (std::size_t i = rng() % r.lineLength; i > 0; --i) {
+                const Char c = pick(true);
+                utf8 += c.utf8;
+                windows1252 += c.windows1252;
+                lower += c.lower;
             }
-            text += c.utf8;
-            lowerText += c.lower;
-        }
-        SCOPED_TRACE(testing::Message()
-                     << "round " << round << ": '" << utf8 << "', '" << text << "'");
-        LogLines log;
-        log.appendFile(utf8);
-        log.appendFile(windows1252);
-        const std::vector<std::string> lowerLines = [&] {
-            std::vector<std::string> out;
+            std::string text;
+            std::string lowerText;
+            for (std::size_t i = 1 + rng() % r.textLength; i > 0; --i) {
+                const Char c = pick(false);
+                text += c.utf8;
+                lowerText += c.lower;
+            }
+            SCOPED_TRACE(testing::Message()
+                         << "round " << round << ": '" << utf8 << "', '" << text << "'");
+            LogLines log;
+            log.appendFile(utf8);
+            log.appendFile(windows1252);
             LogLines lowered;
             lowered.appendFile(lower);
             lowered.appendFile("\xC3\x97\n" + lower);
-            return linesOf(lowered);
-        }();
-        ASSERT_EQ(lowerLines.size(), log.size());
-        std::vector<std::size_t> expected;
-        for (std::size_t i = 0; i < lowerLines.size(); ++i) {
-            if (lowerLines[i].find(lowerText) != std::string::npos) {
-                expected.push_back(i);
+            const std::vector<std::string> lowerLines = linesOf(lowered);
+            ASSERT_EQ(lowerLines.size(), log.size());
+            std::vector<std::size_t> expected;
+            for (std::size_t i = 0; i < lowerLines.size(); ++i) {
+                if (lowerLines[i].find(lowerText) != std::string::npos) {
+                    expected.push_back(i);
+                }
             }
+            FilteredLines filtered(text);
+            filtered.linesAdded(log);
+            EXPECT_EQ(filtered.indexes(), expected);
         }
-        FilteredLines filtered(text);
-        filtered.linesAdded(log);
-        EXPECT_EQ(filtered.indexes(), expected);
     }
+}
+
+// A text that nearly matches at every fourth byte of a long line, as a paste of a long text
+// can: found where it is, in either case and encoding, and not where it is not.
+TEST(LineFilter, FindsALongTextThatNearlyMatchesEverywhere) {
+    std::string text;
+    for (int i = 0; i < 2000; ++i) {
+        text += "abc ";
+    }
+    const std::string missing = text + "abd";
+    std::string line;
+    while (line.size() < (std::size_t{1} << 20)) {
+        line += "ABC ";
+    }
+    const std::string near = "x " + line;
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string text;
+        std::vector<std::size_t> indexes;
+    };
+    const Case cases[] = {
+        {"nowhere", near + "\n" + near, missing, {}},
+        {"at the end of the second line", near + "\n" + near + "abd", missing, {1}},
+        {"in the middle of a line of Windows-1252 text",
+         "\xC4\n" + near + "ABD" + near,
+         missing,
+         {1}},
+        {"umlauts nearly matching in UTF-8 text",
+         [] {
+             std::string umlauts;
+             for (int i = 0; i < 100'000; ++i) {
+                 umlauts += "\xC3\x84\xC3\xB6 ";
+             }
+             return umlauts + "\xC3\x84\xC3\x96!\n" + umlauts;
+         }(),
+         [] {
+             std::string t;
+             for (int i = 0; i < 500; ++i) {
+                 t += "\xC3\xA4\xC3\xB6 ";
+             }
+             return t + "\xC3\xA4\xC3\xB6!";
+         }(),
+         {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FilteredLines filtered(c.text);
+        filtered.linesAdded(logOf({c.file}));
+        EXPECT_EQ(filtered.indexes(), c.indexes);
+    }
+}
+
+// A filter asked to stop ends within a MiB or so and says so; its lines are then incomplete.
+TEST(LineFilter, StopsWhenAsked) {
+    std::string file;
+    for (int i = 0; i < 100'000; ++i) {
+        file += "Sold Gear for " + std::to_string(i) + "\n";
+    }
+    const LogLines log = logOf({file});
+    FilteredLines whole("gear");
+    const FilteredLines::Unseen unseen = whole.unseen(log);
+    EXPECT_EQ(unseen.lineCount, 100'000u);
+    EXPECT_EQ(unseen.bytes + 1, file.size());  // the lines without the last break
+    std::stop_source stop;
+    FilteredLines stopped("gear");
+    stop.request_stop();
+    EXPECT_FALSE(stopped.take(stopped.unseen(log), stop.get_token()));
+    EXPECT_LT(stopped.indexes().size(), 100'000u);
+    EXPECT_TRUE(whole.take(unseen, std::stop_source().get_token()));
+    EXPECT_EQ(whole.indexes().size(), 100'000u);
 }
 
 }  // namespace

@@ -207,6 +207,35 @@ TEST_F(SettingsLocation, PerUserFileWinsOverTheCopyBesideTheExecutable_OnPosix) 
     EXPECT_EQ(dir.read("home/.config/Ledgerwick/LedgerwickCfg.ini"), own);
 }
 
+// A per-user folder that cannot be made (XDG_CONFIG_HOME names a file) or written: the settings
+// beside the executable are read, not taken for a first start. Without them, the per-user
+// folder stays the place, which the error of the first write names.
+TEST_F(SettingsLocation, UnusablePerUserFolderReadsTheFileBesideTheExecutable_OnPosix) {
+    dir.write("config-file", "not a folder");
+    const stdfs::path belowAFile = dir.path() / "config-file" / "Ledgerwick";
+    const stdfs::path lockedUser = dir.mkdir("locked/Ledgerwick");
+    for (const bool withFile : {true, false}) {
+        SCOPED_TRACE(withFile ? "a settings file beside the executable" : "none there");
+        if (withFile) {
+            dir.write("Programs/Ledgerwick/LedgerwickCfg.ini", kStored);
+        } else {
+            stdfs::remove(exe / "LedgerwickCfg.ini");
+        }
+        const test::Immutable locked(exe);
+        const test::Immutable lockedUserFolder(lockedUser);
+        if (!locked.set() || !lockedUserFolder.set()) {
+            GTEST_SKIP() << "the file system here has no immutable flag";
+        }
+        for (const stdfs::path& userFolder : {belowAFile, lockedUser}) {
+            SCOPED_TRACE(userFolder.string());
+            EXPECT_EQ(settingsFolder(exe.string(), userFolder.string()),
+                      withFile ? exe.string() : userFolder.string());
+        }
+        EXPECT_TRUE(namesIn(lockedUser).empty());
+    }
+    EXPECT_EQ(namesIn(exe), std::set<std::string>{}) << "nothing left beside the executable";
+}
+
 TEST_F(SettingsLocation, UnwritableProgramFolderWithoutFileGivesAnEmptyPerUserFolder_OnPosix) {
     const test::Immutable locked(exe);
     if (!locked.set()) {
