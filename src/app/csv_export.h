@@ -24,6 +24,11 @@ class CsvExport {
 
     QFileDialog& dialog() const { return *dialog_; }
 
+    // The folder of the last export (bytes as the program keeps paths), where the next one
+    // starts; empty until one was made. setFolder sets it from the settings at a start.
+    const std::string& folder() const { return folder_; }
+    void setFolder(const std::string& folder);
+
     // Asks for the file, offering `suggestedName`, and writes what `bytes` makes there. False
     // when the user cancelled. Throws Error "Unable to write to <path>" when the file cannot be
     // written; it is then as it was.
@@ -34,6 +39,7 @@ class CsvExport {
     const FileSystem& fs_;
     FileDialogLease lease_;  // never destroyed: Qt would write its settings then
     QFileDialog* dialog_;
+    std::string folder_;
 };
 
 }  // namespace lw

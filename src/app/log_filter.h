@@ -41,6 +41,9 @@ class LogFilter : public QObject {
     // without a shop log, or nothing yet).
     void unfiltered() { filtered_.reset(); }
 
+    // Whether the lines shown are those of a log that hold the text (not all of them).
+    bool active() const { return filtered_.has_value(); }
+
     // Lines were added at the end of the log last filtered: those that hold the text are added
     // to the lines shown.
     void linesAdded(const LogLines& log);

@@ -1,6 +1,8 @@
 // "Exportieren…" and "Übersicht…": what the files hold, read back by a spreadsheet's parser,
 // and what the overview window shows.
 #include <QAction>
+#include <QDateTime>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,38 +79,53 @@ TEST_F(ExportOverview, ExportsTheLinesInViewWithTheirCharactersAndTheAmounts) {
     LW_SKIP_WITHOUT_PYTHON();
     openShops();
     click(2);  // "Alle"
-    const Rows rows = exportTo(outFile("alle.csv"));
-    // The logs in search order: Char0's folder lists before Seller's.
+    Rows rows = exportTo(outFile("alle.csv"));
+    // The time of the export, to the second, then what the table sums to, and the table: the
+    // logs in search order (Char0's folder lists before Seller's).
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0].size(), 2u);
+    EXPECT_EQ(rows[0][0], "Exportiert:");
+    EXPECT_TRUE(QDateTime::fromString(QString::fromStdString(rows[0].back()),
+                                      QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                    .isValid())
+        << rows[0].back();
+    rows.erase(rows.begin());
     EXPECT_EQ(
         rows,
-        (Rows{{"Charakter", "Konto", "Zeile", "Credits"},
+        (Rows{{"Filter:", ""},
+              {"Orgsteuer:", "10", "%"},
+              {"Einnahmen:", "1027"},
+              {"An die Org gehen:", "103"},
+              {"Gewinn:", "924"},
+              {},
+              {"Charakter", "Konto", "Zeile", "Credits"},
               {char0Log(), "acc1", "Sold Gear for 7", "7"},
               {"H\xC3\xA4ndler; \"Nr. 1\"", "acc1", "Sold \"Nano\"; Crystal for 1000", "1000"},
               {"H\xC3\xA4ndler; \"Nr. 1\"", "acc1", "Sold Ring for 20", "20"},
-              {"H\xC3\xA4ndler; \"Nr. 1\"", "acc1", "K\xC3\xA4ufer ohne Zahl", ""},
-              {"Einnahmen:", "", "", "1027"},
-              {"An die Org gehen:", "", "", "103"},
-              {"Gewinn:", "", "", "924"}}));
+              {"H\xC3\xA4ndler; \"Nr. 1\"", "acc1", "K\xC3\xA4ufer ohne Zahl", ""}}));
+    // A SUM over the Credits column is the income.
+    EXPECT_EQ(creditsColumnSum(rows), 1027);
     // The file starts with the byte order mark.
     EXPECT_EQ(dir.read("out/alle.csv").substr(0, 3), "\xEF\xBB\xBF");
     EXPECT_EQ(form->csvExport().dialog().acceptMode(), QFileDialog::AcceptSave);
 
-    // Filtered: only the lines shown, and the amounts of them.
+    // Filtered: only the lines shown, the amounts of them and the filter's text; the table
+    // starts at the same row.
     form->logFilter().field()->setText("NANO");
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->logFilter().text() == "NANO"; }));
-    EXPECT_EQ(
-        exportTo(outFile("nano.csv")),
-        (Rows{{"Charakter", "Konto", "Zeile", "Credits"},
-              {"H\xC3\xA4ndler; \"Nr. 1\"", "acc1", "Sold \"Nano\"; Crystal for 1000", "1000"},
-              {"Einnahmen:", "", "", "1000"},
-              {"An die Org gehen:", "", "", "100"},
-              {"Gewinn:", "", "", "900"}}));
+    rows = exportTo(outFile("nano.csv"));
+    ASSERT_EQ(rows.size(), 9u);
+    EXPECT_EQ(rows[1], (Row{"Filter:", "NANO"}));
+    EXPECT_EQ(rows[3], (Row{"Einnahmen:", "1000"}));
+    EXPECT_EQ(rows[8], (Row{"H\xC3\xA4ndler; \"Nr. 1\"", "acc1", "Sold \"Nano\"; Crystal for 1000",
+                            "1000"}));
+    EXPECT_EQ(creditsColumnSum(rows), 1000);
     EXPECT_TRUE(dialogs.errors.empty());
 }
 
 TEST_F(ExportOverview, CancelWritesNothingAndAFailedWriteShowsTheErrorBox) {
     openShops();
-    click(1);
+    click(0);
     dialogs.picks.push_back(QString());  // cancelled
     form->Exportieren1->trigger();
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "out"));
@@ -118,6 +135,53 @@ TEST_F(ExportOverview, CancelWritesNothingAndAFailedWriteShowsTheErrorBox) {
     form->Exportieren1->trigger();
     ASSERT_EQ(dialogs.errors.size(), 1u);
     EXPECT_EQ(dialogs.errors[0].toStdString(), "Unable to write to " + missing + ".");
+
+    // Neither made an export: the settings file gets no export folder.
+    form->Beenden1->trigger();
+    EXPECT_EQ(settingsText().find("Exportordner"), std::string::npos);
+}
+
+// A view without lines of a log has nothing to export: "Exportieren…" is not offered for a
+// character without a shop log or while the filter lets no line through; it is again once the view
+// shows lines of a log.
+TEST_F(ExportOverview, ExportIsOfferedOnlyWhileTheViewShowsLinesOfALog) {
+    openShops();
+    EXPECT_FALSE(form->Exportieren1->isEnabled());  // nothing shown yet
+    click(1);                                       // "Idle": no shop log
+    EXPECT_FALSE(form->Exportieren1->isEnabled());
+    form->Exportieren1->trigger();  // a key that reached it anyway: no dialog opens
+    EXPECT_EQ(dialogs.dialogOpenings, 0);
+    click(0);
+    EXPECT_TRUE(form->Exportieren1->isEnabled());
+    form->logFilter().field()->setText("nirgends");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->logFilter().text() == "nirgends"; }));
+    EXPECT_FALSE(form->Exportieren1->isEnabled());
+    form->Exportieren1->trigger();
+    EXPECT_EQ(dialogs.dialogOpenings, 0);
+    form->logFilter().field()->setText("ring");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->logFilter().text() == "ring"; }));
+    EXPECT_TRUE(form->Exportieren1->isEnabled());
+}
+
+// The folder of the last export is where the next one starts, also after a new start; it is
+// kept in the program's own section once an export was made.
+TEST_F(ExportOverview, TheExportFolderIsRememberedAcrossStarts) {
+    LW_SKIP_WITHOUT_PYTHON();
+    openShops();
+    click(0);
+    const std::string file = outFile("seller.csv");
+    exportTo(file);
+    form->Beenden1->trigger();
+    const std::string folder = (dir.path() / "out").string();
+    const std::string text = settingsText();
+    const std::size_t own = text.find("[Ledgerwick]\n");
+    ASSERT_NE(own, std::string::npos) << text;
+    EXPECT_NE(text.find("Exportordner=" + folder + "\n", own), std::string::npos) << text;
+
+    form.reset();
+    open();
+    EXPECT_EQ(QDir(form->csvExport().dialog().directory()).absolutePath(),
+              QDir(QString::fromStdString(folder)).absolutePath());
 }
 
 TEST_F(ExportOverview, OverviewRowsTotalAndRateFollowTheMainWindow) {
