@@ -144,6 +144,15 @@ void TForm1::connectHandlers() {
         connect(overview_, &OverviewWindow::exportFailed, this, [this](const QString& message) {
             dialogs_.showError(displayText(errorBoxText(keptBytes(message))));
         }));
+    // A row chosen in the overview shows in the list and the view as a click on it does.
+    handlerConnections_.push_back(
+        connect(overview_, &OverviewWindow::characterChosen, this, [this](int index) {
+            if (index < CharCount) {
+                chooseEntry(index);
+            }
+        }));
+    handlerConnections_.push_back(connect(overview_, &OverviewWindow::totalChosen, this,
+                                          [this] { chooseEntry(ListChars->count() - 1); }));
     // One run per click, also on the selected entry, and one per keyboard move: a change of
     // the selection runs the handler, and a click that changed nothing runs it on release.
     ListChars->viewport()->installEventFilter(this);

@@ -4,8 +4,10 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QTableView>
@@ -65,13 +67,32 @@ class ExportOverview : public WindowTest {
 
     static std::string char0Log() { return nativePath("Prefs\\acc1\\Char0\\Playershoplog.html"); }
 
+    // A column's texts as the user sees them from the top: the rows, then the total below.
     std::vector<std::string> overviewColumn(int column) const {
-        QAbstractItemModel* model = form->overviewWindow().table()->model();
         std::vector<std::string> out;
-        for (int row = 0; row < model->rowCount(); ++row) {
-            out.push_back(model->index(row, column).data().toString().toStdString());
+        for (const QTableView* table :
+             {form->overviewWindow().table(), form->overviewWindow().totalRow()}) {
+            const QAbstractItemModel* model = table->model();
+            for (int row = 0; row < model->rowCount(); ++row) {
+                out.push_back(model->index(row, column).data().toString().toStdString());
+            }
         }
         return out;
+    }
+
+    // A double-click as the system sends one: a click, then the second press as a double-click.
+    static void doubleClick(QWidget* viewport, QPoint at) {
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
+    }
+
+    // Clicks the header of a column of the overview's table.
+    void clickHeader(int column) const {
+        QHeaderView* header = form->overviewWindow().table()->horizontalHeader();
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     }
 };
 
@@ -237,6 +258,104 @@ TEST_F(ExportOverview, OverviewRowsTotalAndRateFollowTheMainWindow) {
               (Row{"Charakter", "Konto", "Zeilen", "Einnahmen", "An die Org", "Gewinn"}));
     EXPECT_EQ(rows->at(1), (Row{"H\xC3\xA4ndler; \"Nr. 1\"", "acc1", "3", "1020", "510", "510"}));
     EXPECT_EQ(rows->back(), (Row{"Gesamt", "", "4", "1027", "514", "514"}));
+}
+
+// The table as a user with many characters wants it: line counts grouped as the amounts are,
+// the total always in sight below the rows, a number column's first click the best seller
+// first, a chosen row shown in the main window, and the export in the order shown.
+TEST_F(ExportOverview, OverviewSortsPinsTheTotalAndChoosesACharacter) {
+    std::string many;
+    for (int i = 0; i < 1200; ++i) {
+        many += "Sold Pin for 1\r\n";
+    }
+    addCharacter("acc1", "Busy");
+    addShopLog("acc1", "Busy", many);
+    addCharacter("acc1", "Rich");
+    addShopLog("acc1", "Rich", "Sold Yacht for 90000\r\n");
+    addCharacter("acc1", "Zero");
+    writeLaterStart(
+        "Orgsteuer=0\n[Charcount]\nChars=3\n[Char1]\nChars=Busy,acc1,\n[Char2]\n"
+        "Chars=Rich,acc1,\n[Char3]\nChars=Zero,acc1,\n");
+    open();
+    showActive();
+    form->Uebersicht1->trigger();
+    OverviewWindow& overview = form->overviewWindow();
+    QTableView* table = overview.table();
+    EXPECT_EQ(overviewColumn(OverviewModel::kLines),
+              (std::vector<std::string>{"1,200", "1", "0", "1,201"}));
+
+    // "Gesamt" is no row of the table: it lies below it, whatever the table scrolls to.
+    EXPECT_EQ(table->model()->rowCount(), 3);
+    EXPECT_TRUE(overview.totalRow()->isVisible());
+    EXPECT_GE(overview.totalRow()->geometry().top(), table->geometry().bottom());
+    EXPECT_EQ(overview.totalRow()->columnWidth(OverviewModel::kIncome),
+              table->columnWidth(OverviewModel::kIncome));
+
+    const struct Sort {
+        int column;
+        int clicks;
+        std::vector<std::string> names;
+    } sorts[] = {
+        {OverviewModel::kIncome, 1, {"Rich", "Busy", "Zero", "Gesamt"}},
+        {OverviewModel::kIncome, 2, {"Zero", "Busy", "Rich", "Gesamt"}},
+        {OverviewModel::kLines, 1, {"Busy", "Rich", "Zero", "Gesamt"}},
+        {OverviewModel::kProfit, 1, {"Rich", "Busy", "Zero", "Gesamt"}},
+        {OverviewModel::kName, 1, {"Busy", "Rich", "Zero", "Gesamt"}},
+        {OverviewModel::kName, 2, {"Zero", "Rich", "Busy", "Gesamt"}},
+    };
+    for (const Sort& sort : sorts) {
+        SCOPED_TRACE(sort.column * 10 + sort.clicks);
+        clickHeader(OverviewModel::kAccount);  // from another column
+        for (int i = 0; i < sort.clicks; ++i) {
+            clickHeader(sort.column);
+        }
+        EXPECT_EQ(overviewColumn(OverviewModel::kName), sort.names);
+    }
+
+    // Sorted Z to A, so that the table's rows are not the list's.
+    clickHeader(OverviewModel::kAccount);
+    clickHeader(OverviewModel::kName);
+    clickHeader(OverviewModel::kName);
+    ASSERT_EQ(overviewColumn(OverviewModel::kName),
+              (std::vector<std::string>{"Zero", "Rich", "Busy", "Gesamt"}));
+
+    // A double-click on a row, or Enter, shows that character in the main window; the overview
+    // stays open. The total row shows "Alle".
+    const auto rowCenter = [table](int row) {
+        return table->visualRect(table->model()->index(row, OverviewModel::kName)).center();
+    };
+    doubleClick(table->viewport(), rowCenter(1));
+    EXPECT_EQ(form->ListChars->currentRow(), 1);
+    EXPECT_EQ(viewLines(), std::vector<std::string>{"Sold Yacht for 90000"});
+    EXPECT_EQ(form->LEinnahmen->text().trimmed().toStdString(), "90,000 Credits");
+    EXPECT_TRUE(overview.isVisible());
+
+    overview.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&overview));
+    table->setFocus();
+    table->setCurrentIndex(table->model()->index(0, 0));
+    QTest::keyClick(table, Qt::Key_Return);
+    EXPECT_EQ(form->ListChars->currentRow(), 2);
+    EXPECT_EQ(viewLines(), std::vector<std::string>{"Der Char Zero hat nichts verkauft"});
+    EXPECT_TRUE(overview.isVisible());
+
+    QTableView* total = overview.totalRow();
+    doubleClick(total->viewport(), total->visualRect(total->model()->index(0, 0)).center());
+    EXPECT_EQ(form->ListChars->currentRow(), 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->loading(); }));
+    EXPECT_EQ(viewLines().size(), 1201u);
+
+    // Its export has the rows in the order shown, "Gesamt" last.
+    LW_SKIP_WITHOUT_PYTHON();
+    dialogs.picks.push_back(QString::fromStdString(outFile("sorted.csv")));
+    overview.exportButton()->click();
+    const auto rows = readCsvWithPython(outFile("sorted.csv"));
+    ASSERT_TRUE(rows);
+    std::vector<std::string> names;
+    for (const Row& row : *rows) {
+        names.push_back(row.at(0));
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Charakter", "Zero", "Rich", "Busy", "Gesamt"}));
 }
 
 }  // namespace

@@ -443,8 +443,9 @@ TEST_F(LiveView, ARunTooLargeShowsNoAmountsAndTheBoxOncePerView) {
     const QAbstractItemModel* table = overview.table()->model();
     EXPECT_EQ(table->index(1, OverviewModel::kName).data().toString(), "Seller *");
     EXPECT_EQ(table->index(1, OverviewModel::kIncome).data().toString(), "-");
-    EXPECT_EQ(table->index(3, OverviewModel::kName).data().toString(), "Gesamt");
-    EXPECT_EQ(table->index(3, OverviewModel::kIncome).data().toString(), "500");
+    const QAbstractItemModel* total = overview.totalRow()->model();
+    EXPECT_EQ(total->index(0, OverviewModel::kName).data().toString(), "Gesamt");
+    EXPECT_EQ(total->index(0, OverviewModel::kIncome).data().toString(), "500");
     EXPECT_EQ(overview.note(),
               QString::fromUtf8("* Seller: Eine Zahl ist zu groß für die Summe ('2147483648' is "
                                 "not a valid integer value); nicht in „Gesamt“ enthalten."));
