@@ -6,6 +6,7 @@
 
 #include "app/qt_text.h"
 #include "core/error.h"
+#include "core/ini_document.h"
 
 namespace lw {
 
@@ -27,7 +28,8 @@ bool CsvExport::save(const QString& suggestedName, const std::function<std::stri
         return false;
     }
     // The next export starts in the folder of this one.
-    dialog_->setDirectory(QFileInfo(*pick).absolutePath());
+    const QString folder = QFileInfo(*pick).absolutePath();
+    dialog_->setDirectory(folder);
     const std::string path = keptBytes(QDir::toNativeSeparators(*pick));
     const std::string content = bytes();
     // An export that the process did not live through may have left its temporary file there.
@@ -35,7 +37,18 @@ bool CsvExport::save(const QString& suggestedName, const std::function<std::stri
     if (!fs_.replaceFile(path, content)) {
         throw Error("Unable to write to " + path);
     }
+    std::string kept = keptBytes(QDir::toNativeSeparators(folder));
+    if (!holdsLineBreak(kept)) {  // the settings file could not keep it
+        folder_ = std::move(kept);
+    }
     return true;
+}
+
+void CsvExport::setFolder(const std::string& folder) {
+    folder_ = folder;
+    if (!folder.empty()) {
+        dialog_->setDirectory(displayText(folder));
+    }
 }
 
 }  // namespace lw

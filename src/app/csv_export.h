@@ -24,6 +24,11 @@ class CsvExport {
 
     QFileDialog& dialog() const { return *dialog_; }
 
+    // The folder of the last export (bytes as the program keeps paths), where the next one
+    // starts; empty until one was made. setFolder sets it from the settings at a start.
+    const std::string& folder() const { return folder_; }
+    void setFolder(const std::string& folder);
+
     // Asks for the file, offering `suggestedName`, and writes what `bytes` makes there, after
     // removing what an earlier export to it left when its process ended midway. False when the
     // user cancelled. Throws Error "Unable to write to <path>" when the file cannot be written;
@@ -35,6 +40,7 @@ class CsvExport {
     const FileSystem& fs_;
     FileDialogLease lease_;  // never destroyed: Qt would write its settings then
     QFileDialog* dialog_;
+    std::string folder_;
 };
 
 }  // namespace lw

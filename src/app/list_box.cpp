@@ -27,6 +27,18 @@ void TListBox::mouseDoubleClickEvent(QMouseEvent* event) {
     onAnEntry(event, [this](QMouseEvent* e) { QListWidget::mouseDoubleClickEvent(e); });
 }
 
+bool TListBox::cutOff(int row) const {
+    const QListWidgetItem* entry = item(row);
+    if (entry == nullptr) {
+        return false;
+    }
+    // The room the text takes: the item's rect is as wide as its text with the style's
+    // margins, and the view elides or clips what lies past the viewport's edges.
+    const QRect shown = visualItemRect(entry);
+    const int textWidth = fontMetrics().horizontalAdvance(entry->text());
+    return shown.left() < 0 || shown.right() >= viewport()->width() || textWidth > shown.width();
+}
+
 QItemSelectionModel::SelectionFlags TListBox::selectionCommand(const QModelIndex& index,
                                                                const QEvent* event) const {
     const auto command = QListWidget::selectionCommand(index, event);

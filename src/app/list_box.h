@@ -16,6 +16,9 @@ class TListBox : public QListWidget {
   public:
     explicit TListBox(QWidget* parent = nullptr);
 
+    // Whether the list's width cuts off the text of entry `row`, or a scroll hides part of it.
+    bool cutOff(int row) const;
+
   protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -65,6 +65,9 @@ class LogFilter : public QObject {
     // Drops the lines being looked for and waits until the worker has let go of the log.
     void cancel();
 
+    // Whether the lines shown are those of a log that hold the text (not all of them).
+    bool active() const { return filtered_.has_value(); }
+
     // Lines were added at the end of the log last filtered: those that hold the text are added
     // to the lines shown.
     void linesAdded(const LogLines& log);

@@ -209,10 +209,22 @@ void LogView::extendSelection(QPoint point) {
     }
 }
 
+void LogView::setNote(const QString& note) {
+    if (note != note_) {
+        note_ = note;
+        viewport()->update();
+    }
+}
+
 void LogView::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     const std::size_t count = layout_.lineCount();
     if (count == 0) {
+        if (!note_.isEmpty()) {
+            painter.setPen(palette().color(QPalette::PlaceholderText));
+            painter.drawText(viewport()->rect().adjusted(kMargin, kMargin, -kMargin, -kMargin),
+                             Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere, note_);
+        }
         return;
     }
     const int rowHeight = layout_.rowHeight();

@@ -48,6 +48,11 @@ class LogView : public QAbstractScrollArea {
     // Marks these lines, in order, as added (a tinted background) until the next setLines.
     void setAddedLines(std::vector<LineRange> ranges);
 
+    // A note shown in place of lines, in the grey of a placeholder, while the view shows none;
+    // empty: none.
+    void setNote(const QString& note);
+    const QString& note() const { return note_; }
+
     // Whether the line is marked as added.
     bool isAdded(std::size_t line) const;
 
@@ -134,6 +139,7 @@ class LogView : public QAbstractScrollArea {
     int wheelRemainder_ = 0;  // eighths of a degree not yet turned into rows
     bool atEnd_ = true;
     std::vector<LineRange> added_;
+    QString note_;
 };
 
 }  // namespace lw

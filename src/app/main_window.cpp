@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
@@ -29,6 +30,7 @@
 #include "app/qt_text.h"
 #include "app/roster_actions.h"
 #include "app/spin_edit.h"
+#include "app/window_placement.h"
 #include "core/amount_text.h"
 #include "core/error.h"
 #include "core/find_files.h"
@@ -54,6 +56,7 @@ const char* const kCloseUnsaved =
     "Dann geht verloren, was in dieser Sitzung geändert wurde: die vergebenen Namen, neu "
     "gefundene Charaktere, die Orgsteuer, das Anarchy Online Verzeichnis und „Automatisch "
     "aktualisieren“.";
+const char* const kFilteredMark = " (gefiltert):";
 
 QString fromUtf8(const char* text) {
     return QString::fromUtf8(text);
@@ -151,6 +154,15 @@ void TForm1::connectHandlers() {
         connect(overview_, &OverviewWindow::exportFailed, this, [this](const QString& message) {
             dialogs_.showError(displayText(errorBoxText(keptBytes(message))));
         }));
+    // A row chosen in the overview shows in the list and the view as a click on it does.
+    handlerConnections_.push_back(
+        connect(overview_, &OverviewWindow::characterChosen, this, [this](int index) {
+            if (index < CharCount) {
+                chooseEntry(index);
+            }
+        }));
+    handlerConnections_.push_back(connect(overview_, &OverviewWindow::totalChosen, this,
+                                          [this] { chooseEntry(ListChars->count() - 1); }));
     // One run per click, also on the selected entry, and one per keyboard move: a change of
     // the selection runs the handler, and a click that changed nothing runs it on release.
     ListChars->viewport()->installEventFilter(this);
@@ -195,8 +207,11 @@ void TForm1::FormCreate() {
 
     // Read once: every value of this sequence comes from this document.
     IniDocument stored = Settings->Read();
-    AutomatischAktualisieren1->setChecked(readLiveRefresh(stored));
+    const OwnSettings own = readOwnSettings(stored);
+    AutomatischAktualisieren1->setChecked(own.liveRefresh);
     live_->setOn(AutomatischAktualisieren1->isChecked());
+    exporter_->setFolder(own.exportFolder);
+    placement_->restore(own.window);
     if (readFirstRun(stored)) {
         if (firstRunDirectoryChoice(stored)) {
             Getnewchars();
@@ -221,6 +236,7 @@ void TForm1::FormCreate() {
     SpinOrgsteuer->setValue(rate);
     // The rate in use is the one the field shows, also for a stored rate outside 0..100.
     OrgTaxPercent = SpinOrgsteuer->value();
+    showStoredEntry(own.shownEntry);
 }
 
 bool TForm1::firstRunDirectoryChoice(IniDocument& stored) {
@@ -256,8 +272,12 @@ std::optional<std::string> TForm1::pickGameDirectory() {
 
 // Close sequence.
 void TForm1::FormClose() {
-    saveSettings(*Settings, Characters, CharCount, OrgTaxPercent, AODir,
-                 AutomatischAktualisieren1->isChecked());
+    OwnSettings own;
+    own.liveRefresh = AutomatischAktualisieren1->isChecked();
+    own.exportFolder = exporter_->folder();
+    own.window = placement_->toKeep();
+    own.shownEntry = shownEntryToKeep();
+    saveSettings(*Settings, Characters, CharCount, OrgTaxPercent, AODir, own);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -417,8 +437,11 @@ void TForm1::btnCharnameClick() {
         character.Name = name;
         setEntryText(SelIndex, name.empty() ? character.CharDir : name);
     }
+    // The editor's box or button goes: the focus goes back to the list, not on along the tab
+    // order to the filter field.
+    const bool editing = edCharname->hasFocus() || btnCharname->hasFocus();
     hideNameEditor();
-    if (std::exchange(renaming_, false)) {
+    if (std::exchange(renaming_, false) || editing) {
         ListChars->setFocus();
     }
 }
@@ -453,8 +476,52 @@ QString TForm1::entryToolTip(int row) const {
     }
     const TCharacter& character = Characters[static_cast<std::size_t>(row)];
     const bool hasLog = shopLogExists(fs_, shopLogPath(AODir, character));
-    return QStringLiteral("Konto: ") + displayText(character.AccountDir) +
-           fromUtf8(hasLog ? " · Shoplog vorhanden" : " · kein Shoplog");
+    QString tip = displayText(character.CharDir) + fromUtf8(" · Konto: ") +
+                  displayText(character.AccountDir) +
+                  fromUtf8(hasLog ? " · Shoplog vorhanden" : " · kein Shoplog");
+    if (character.Name.empty() || !ListChars->cutOff(row)) {
+        return tip;  // an unnamed entry shows its folder, which the tooltip names whole
+    }
+    return displayText(character.Name) + QLatin1Char('\n') + tip;
+}
+
+void TForm1::chooseEntry(int row) {
+    if (row < 0 || row >= ListChars->count()) {
+        return;
+    }
+    ListChars->scrollToItem(ListChars->item(row));
+    if (ListChars->item(row)->isSelected()) {
+        guarded([this] { ListCharsClick(); });  // a click on the selected entry reads it anew
+    } else {
+        ListChars->setCurrentRow(row);  // runs the click handler
+    }
+}
+
+std::string TForm1::shownEntryToKeep() const {
+    const QList<QListWidgetItem*> selected = ListChars->selectedItems();
+    if (selected.isEmpty()) {
+        return {};
+    }
+    const int row = ListChars->row(selected.front());
+    if (row < CharCount) {
+        return Characters[static_cast<std::size_t>(row)].CharDir;
+    }
+    return kAll;
+}
+
+void TForm1::showStoredEntry(const std::string& shown) {
+    if (shown.empty() || ListChars->count() == 0) {
+        return;
+    }
+    for (std::int32_t i = 0; i < CharCount; ++i) {
+        if (Characters[static_cast<std::size_t>(i)].CharDir == shown) {
+            chooseEntry(i);
+            return;
+        }
+    }
+    if (shown == kAll) {
+        chooseEntry(ListChars->count() - 1);
+    }
 }
 
 // Shop log view.
@@ -480,7 +547,22 @@ void TForm1::showLines(LogLines lines, bool isLog, FollowedLogs followed, bool k
     if (keepPlace) {
         MemoPlayershoplog->setAddedLines(filter_->shownRanges(live_->followed().added()));
     }
+    markView();
     loader_->release(std::move(shown));
+}
+
+void TForm1::markView() {
+    const bool filtered = filter_->active();
+    const bool lines = !filter_->shown(logLines_).empty();
+    Exportieren1->setEnabled(logInView_ && lines);
+    MemoPlayershoplog->setNote(filtered && !lines ? fromUtf8("Keine Zeile enthält „") +
+                                                        displayText(filter_->text()) + fromUtf8("“")
+                                                  : QString());
+    const QString mark = filtered ? fromUtf8(kFilteredMark) : QStringLiteral(":");
+    Label3->setText(QStringLiteral("Einnahmen") + mark);
+    Label4->setText(QStringLiteral("An die Org gehen") + mark);
+    Label5->setText(QStringLiteral("Gewinn") + mark);
+    layout_->apply();
 }
 
 void TForm1::edFilterChange() {
@@ -496,6 +578,7 @@ void TForm1::showFiltered() {
     MemoPlayershoplog->setLines(filter_->shown(logLines_));
     // Lines added since the click stay marked.
     MemoPlayershoplog->setAddedLines(filter_->shownRanges(live_->followed().added()));
+    markView();
     showMoney();
 }
 
@@ -667,18 +750,16 @@ namespace lw {
 void TForm1::Exportieren1Click() {
     loader_->finish();  // the lines of the last click, once they are all read
     filter_->finish();  // and filtered
+    if (!logInView_ || filter_->shown(logLines_).empty()) {
+        return;  // no line of a log to write (the menu item is not offered then)
+    }
     exporter_->save(QString::fromUtf8("Verkäufe.csv"), [this] {
-        std::vector<LineSource> sources;
-        if (!viewPaths_.empty()) {
-            sources = lineSourcesOf(LogOwners(fs_, AODir, Characters, CharCount), viewPaths_,
-                                    viewFirstLines_, Characters);
-        } else if (SelIndex >= 0 && SelIndex < CharCount) {
-            // The line of a character without a shop log.
-            sources.push_back({0, entryText(SelIndex),
-                               Characters[static_cast<std::size_t>(SelIndex)].AccountDir});
-        }
-        return logCsv({filter_->shown(logLines_), filter_->logIndexes(), sources, logInView_,
-                       GetMoney(logLines_), OrgTaxPercent});
+        const std::vector<LineSource> sources = lineSourcesOf(
+            LogOwners(fs_, AODir, Characters, CharCount), viewPaths_, viewFirstLines_, Characters);
+        const std::string time =
+            keptBytes(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        return logCsv({filter_->shown(logLines_), filter_->logIndexes(), sources,
+                       GetMoney(logLines_), OrgTaxPercent, filter_->text(), time});
     });
 }
 

@@ -43,6 +43,7 @@ class LiveRefresh;
 class LogWatcher;
 class RosterActions;
 class TSpinEdit;
+class WindowPlacement;
 
 // The main window. Creating it runs the start-up sequence; closing it runs the close sequence.
 // Controls and state fields are public so that tests drive the window as a user would.
@@ -144,9 +145,13 @@ class TForm1 : public QMainWindow {
     // is not: the box holds the entry's text, selected; Ok renames, Escape closes unchanged.
     void renameEntry(int row);
 
-    // The tooltip of list entry `row`: the account folder of a roster entry and whether it has
-    // a shop log; empty for "Alle".
+    // The tooltip of list entry `row`: the folder and account folder of a roster entry and
+    // whether it has a shop log, after the entry's whole text when the list's width cuts it
+    // off; empty for "Alle".
     QString entryToolTip(int row) const;
+
+    // Selects list entry `row` and shows its log, as a click on it does.
+    void chooseEntry(int row);
 
     // What tells when the shop logs in view change on disk.
     LogWatcher& logWatcher();
@@ -198,6 +203,15 @@ class TForm1 : public QMainWindow {
     void showFiltered();
     // The shop logs that the entry shows, in view order; nullopt for a character without one.
     std::optional<std::vector<std::string>> shownLogPaths(const std::string& entry) const;
+    // What goes with the lines in view: "Exportieren…" is offered while they are lines of a
+    // log, the view says so when the filter lets none of them through, and the amounts' labels
+    // say that they sum filtered lines while a filter is in use.
+    void markView();
+    // The list entry to show at the next start: the CharDir of the selected character, "Alle",
+    // or empty when none is selected.
+    std::string shownEntryToKeep() const;
+    // Selects the entry that `shown` names (see shownEntryToKeep), as a click does.
+    void showStoredEntry(const std::string& shown);
     // Connects the live refresh to the window: what it follows and what it shows.
     void createLiveRefresh();
     // Whether the entry shown is "Alle".
@@ -253,6 +267,7 @@ class TForm1 : public QMainWindow {
     bool renaming_ = false;  // the name editor was opened by renameEntry
     LogFilter* filter_ = nullptr;
     std::unique_ptr<CsvExport> exporter_;
+    std::unique_ptr<WindowPlacement> placement_;
     OverviewWindow* overview_ = nullptr;
     // The files of the log in view and the index of each one's first line, for the export.
     std::vector<std::string> viewPaths_;

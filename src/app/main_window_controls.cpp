@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
 
 #include "app/anchored_layout.h"
@@ -16,6 +15,7 @@
 #include "app/roster_actions.h"
 #include "app/single_line_validator.h"
 #include "app/spin_edit.h"
+#include "app/window_placement.h"
 
 // The window's menus, its file dialog and its controls with their places and anchors.
 
@@ -27,32 +27,36 @@ constexpr QSize kClientSize(576, 498);
 // menu bar of 46 together; what is left of it is the client area.
 constexpr QSize kMinClientSize(495 - 8, 414 - 46);
 constexpr int kAmountRightEdge = 561;
-// The window frame's share of the outer size: 4 on each side and a title bar of 27.
-constexpr QSize kFrameAllowance(8, 35);
 
 }  // namespace
 
 void TForm1::createMenus() {
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    // Each item has its Alt letter, one letter once in its menu, and the platform's standard
+    // key where there is one; none takes a key of the log view, the list or the filter.
     D1 = MainMenu1->addMenu(QStringLiteral("&Datei"));
     D1->setObjectName(QStringLiteral("D1"));
     Beenden1 = D1->addAction(QStringLiteral("&Beenden"));
     Beenden1->setObjectName(QStringLiteral("Beenden1"));
-    Exportieren1 = new QAction(QString::fromUtf8("Exportieren…"), D1);
+    Beenden1->setShortcuts(QKeySequence::Quit);
+    Exportieren1 = new QAction(QString::fromUtf8("&Exportieren…"), D1);
     Exportieren1->setObjectName(QStringLiteral("Exportieren1"));
+    Exportieren1->setEnabled(false);  // until the view shows lines of a log
     D1->insertAction(Beenden1, Exportieren1);
     Optionen1 = MainMenu1->addMenu(QStringLiteral("&Optionen"));
     Optionen1->setObjectName(QStringLiteral("Optionen1"));
-    AnarchyOnlineVerzeichnis1 = Optionen1->addAction(QStringLiteral("Anarchy Online Verzeichnis"));
+    AnarchyOnlineVerzeichnis1 = Optionen1->addAction(QStringLiteral("Anarchy Online &Verzeichnis"));
     AnarchyOnlineVerzeichnis1->setObjectName(QStringLiteral("AnarchyOnlineVerzeichnis1"));
-    AutomatischAktualisieren1 = Optionen1->addAction(QStringLiteral("Automatisch aktualisieren"));
+    // It opens a file: the game's executable.
+    AnarchyOnlineVerzeichnis1->setShortcuts(QKeySequence::Open);
+    AutomatischAktualisieren1 = Optionen1->addAction(QStringLiteral("&Automatisch aktualisieren"));
     AutomatischAktualisieren1->setObjectName(QStringLiteral("AutomatischAktualisieren1"));
     AutomatischAktualisieren1->setCheckable(true);
     AutomatischAktualisieren1->setChecked(true);
     Ansicht1 = MainMenu1->addMenu(QStringLiteral("&Ansicht"));
     Ansicht1->setObjectName(QStringLiteral("Ansicht1"));
-    Uebersicht1 = Ansicht1->addAction(QString::fromUtf8("Übersicht…"));
+    Uebersicht1 = Ansicht1->addAction(QString::fromUtf8("&Übersicht…"));
     Uebersicht1->setObjectName(QStringLiteral("Uebersicht1"));
     Hilfe1 = MainMenu1->addMenu(QStringLiteral("&Hilfe"));
     Hilfe1->setObjectName(QStringLiteral("Hilfe1"));
@@ -197,14 +201,9 @@ void TForm1::createControls() {
     client->setMinimumSize(kMinClientSize);
     const QSize designed(kClientSize.width(),
                          kClientSize.height() + MainMenu1->sizeHint().height());
-    // At a large scale factor a small screen has less room than the window: it starts within
-    // the screen's free area, frame included, and the anchored controls follow its edges.
-    QSize size = designed;
-    if (const QScreen* shownOn = screen()) {
-        size = size.boundedTo(shownOn->availableGeometry().size() - kFrameAllowance);
-    }
-    resize(size.expandedTo(minimumSizeHint()));
+    resize(fitOnScreen(*this, designed));
     move(0, 0);
+    placement_ = std::make_unique<WindowPlacement>(*this);
 }
 
 }  // namespace lw

@@ -95,6 +95,7 @@ void TForm1::linesAppended(const std::vector<LineRange>& inserted) {
     takeViewPaths();
     MemoPlayershoplog->linesInserted(filter_->linesInserted(logLines_, inserted));
     MemoPlayershoplog->setAddedLines(filter_->shownRanges(live_->followed().added()));
+    markView();
     amountsAfterChange();
     overviewAfterChange(false);
 }
@@ -104,6 +105,7 @@ void TForm1::linesReadAgain() {
     filter_->filter(logLines_);
     MemoPlayershoplog->replaceLines(filter_->shown(logLines_));
     MemoPlayershoplog->setAddedLines(filter_->shownRanges(live_->followed().added()));
+    markView();
     amountsAfterChange();
     overviewAfterChange(false);
 }

@@ -22,23 +22,21 @@ namespace lw {
 
 namespace {
 
-// Sorts by the user role and keeps the total row last in either order.
-class TotalLastProxy : public QSortFilterProxyModel {
+// The rows of the overview's table without the total row, which a view of its own below them
+// shows (`total` true), so that it stays in sight while the rows scroll and whatever their order.
+class RowsProxy : public QSortFilterProxyModel {
   public:
-    TotalLastProxy(const OverviewModel& model, QObject* parent)
-        : QSortFilterProxyModel(parent), model_(model) {}
+    RowsProxy(const OverviewModel& model, bool total, QObject* parent)
+        : QSortFilterProxyModel(parent), model_(model), total_(total) {}
 
   protected:
-    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override {
-        if (model_.isTotal(left.row()) || model_.isTotal(right.row())) {
-            // Less means first in ascending order, last in descending.
-            return model_.isTotal(right.row()) == (sortOrder() == Qt::AscendingOrder);
-        }
-        return QSortFilterProxyModel::lessThan(left, right);
+    bool filterAcceptsRow(int sourceRow, const QModelIndex&) const override {
+        return model_.isTotal(sourceRow) == total_;
     }
 
   private:
     const OverviewModel& model_;
+    bool total_;
 };
 
 }  // namespace
@@ -109,7 +107,8 @@ QVariant OverviewModel::data(const QModelIndex& index, int role) const {
         case kAccount:
             return total ? QString() : displayText(r->account);
         case kLines:
-            return display ? QVariant(QString::number(lines)) : QVariant(qlonglong(lines));
+            return display ? QVariant(displayText(plainAmountText(Extended(lines), separator_)))
+                           : QVariant(qlonglong(lines));
         default: {
             if (!known) {
                 // Not known: shown as a dash, sorted below every amount.
@@ -129,6 +128,11 @@ QVariant OverviewModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant OverviewModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::InitialSortOrderRole) {
+        // A number column's first click shows the largest first (the best seller), a name
+        // column's A to Z.
+        return section >= kLines ? Qt::DescendingOrder : Qt::AscendingOrder;
+    }
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
         return QAbstractTableModel::headerData(section, orientation, role);
     }
@@ -141,10 +145,11 @@ OverviewWindow::OverviewWindow(CsvExport& exporter, std::string separator, QWidg
     : QDialog(parent),
       exporter_(exporter),
       model_(new OverviewModel(std::move(separator), this)),
-      sorted_(new TotalLastProxy(*model_, this)),
+      sorted_(new RowsProxy(*model_, false, this)),
       table_(new QTableView(this)),
+      total_(new QTableView(this)),
       note_(new QLabel(this)),
-      exportButton_(new QPushButton(QString::fromUtf8("Exportieren…"), this)) {
+      exportButton_(new QPushButton(QString::fromUtf8("&Exportieren…"), this)) {
     setObjectName(QStringLiteral("Uebersicht"));
     setWindowTitle(QString::fromUtf8("Übersicht"));
     setModal(false);
@@ -162,21 +167,69 @@ OverviewWindow::OverviewWindow(CsvExport& exporter, std::string separator, QWidg
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->verticalHeader()->hide();
     table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    createTotalView();
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(exportButton_, QDialogButtonBox::ActionRole);
     QPushButton* close = buttons->addButton(QDialogButtonBox::Close);
-    close->setText(QString::fromUtf8("Schließen"));
+    close->setText(QString::fromUtf8("&Schließen"));
+    // Enter in the table chooses a character; it closes nothing.
     exportButton_->setAutoDefault(false);
+    close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(exportButton_, &QPushButton::clicked, this, &OverviewWindow::exportTable);
+    connect(table_, &QTableView::activated, this, &OverviewWindow::rowActivated);
+    connect(total_, &QTableView::activated, this, &OverviewWindow::rowActivated);
     note_->setWordWrap(true);
     note_->setTextFormat(Qt::PlainText);
     note_->hide();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(table_);
+    layout->addSpacing(-layout->spacing());  // the total row joins the table
+    layout->addWidget(total_);
     layout->addWidget(note_);
     layout->addWidget(buttons);
     resize(640, 400);
+}
+
+void OverviewWindow::createTotalView() {
+    auto* totalRow = new RowsProxy(*model_, true, this);
+    totalRow->setSourceModel(model_);
+    total_->setObjectName(QStringLiteral("Gesamt"));
+    total_->setModel(totalRow);
+    total_->horizontalHeader()->hide();
+    total_->verticalHeader()->hide();
+    total_->verticalHeader()->setDefaultSectionSize(table_->verticalHeader()->defaultSectionSize());
+    total_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    total_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    total_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    total_->setSelectionMode(QAbstractItemView::NoSelection);
+    total_->setFocusPolicy(Qt::NoFocus);
+    total_->setFixedHeight(total_->verticalHeader()->defaultSectionSize() +
+                           total_->frameWidth() * 2);
+    // Its columns are those of the table above: as wide, and scrolled with them.
+    connect(table_->horizontalHeader(), &QHeaderView::sectionResized, total_,
+            [this](int column, int, int width) { total_->setColumnWidth(column, width); });
+    connect(table_->horizontalScrollBar(), &QScrollBar::valueChanged, total_->horizontalScrollBar(),
+            &QScrollBar::setValue);
+}
+
+void OverviewWindow::rowActivated(const QModelIndex& index) {
+    const auto* proxy = static_cast<const QSortFilterProxyModel*>(index.model());
+    const int row = proxy->mapToSource(index).row();
+    if (model_->isTotal(row)) {
+        emit totalChosen();  // what "Alle" shows
+    } else if (model_->overview().rows.at(static_cast<std::size_t>(row)).character) {
+        emit characterChosen(row);  // roster rows come first, in roster order
+    }
+}
+
+std::vector<std::size_t> OverviewWindow::shownOrder() const {
+    std::vector<std::size_t> order;
+    for (int row = 0; row < sorted_->rowCount(); ++row) {
+        order.push_back(
+            static_cast<std::size_t>(sorted_->mapToSource(sorted_->index(row, 0)).row()));
+    }
+    return order;
 }
 
 QString OverviewWindow::note() const {
@@ -205,7 +258,14 @@ void OverviewWindow::updateOverview(Overview overview) {
 void OverviewWindow::showOverview(Overview overview, std::int32_t percent) {
     model_->setPercent(percent);
     updateOverview(std::move(overview));
+    // Every column as wide as its widest text, the total's included.
     table_->resizeColumnsToContents();
+    total_->resizeColumnsToContents();
+    for (int column = 0; column < OverviewModel::kColumns; ++column) {
+        const int width = std::max(table_->columnWidth(column), total_->columnWidth(column));
+        table_->setColumnWidth(column, width);
+        total_->setColumnWidth(column, width);
+    }
     // Wide enough for every column, as far as the screen allows.
     const QMargins margins = layout()->contentsMargins();
     const int width = table_->horizontalHeader()->length() + margins.left() + margins.right() +
@@ -218,8 +278,9 @@ void OverviewWindow::showOverview(Overview overview, std::int32_t percent) {
 
 void OverviewWindow::exportTable() {
     try {
-        exporter_.save(QString::fromUtf8("Übersicht.csv"),
-                       [this] { return overviewCsv(model_->overview(), model_->percent()); });
+        exporter_.save(QString::fromUtf8("Übersicht.csv"), [this] {
+            return overviewCsv(model_->overview(), model_->percent(), shownOrder());
+        });
     } catch (const std::exception& e) {
         emit exportFailed(QString::fromStdString(e.what()));
     }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <QAbstractTableModel>
 #include <QDialog>
@@ -49,9 +50,11 @@ class OverviewModel : public QAbstractTableModel {
     std::string separator_;
 };
 
-// The window "Übersicht": the overview's table, sortable by every column with the total row
-// kept last, and a button that exports the table as CSV. Escape closes it. It stays open beside
-// the main window and follows its tax rate.
+// The window "Übersicht": the overview's table, sortable by every column (numbers largest
+// first on the first click), with the total row pinned below it, and a button that exports the
+// table as CSV in the order shown. Double-click or Enter on a character's row chooses that
+// character, on the total "Alle". Escape closes it. It stays open beside the main window and
+// follows its tax rate.
 class OverviewWindow : public QDialog {
     Q_OBJECT
 
@@ -71,21 +74,31 @@ class OverviewWindow : public QDialog {
     // Recomputes the amounts at another rate.
     void setPercent(std::int32_t percent) { model_->setPercent(percent); }
 
+    // The rows, and below them the total row.
     QTableView* table() const { return table_; }
+    QTableView* totalRow() const { return total_; }
     QPushButton* exportButton() const { return exportButton_; }
     OverviewModel& model() const { return *model_; }
 
   signals:
     // The export failed with this message; the main window shows it in the error box.
     void exportFailed(const QString& message);
+    // The user chose roster character `index`, or the total, to see in the main window.
+    void characterChosen(int index);
+    void totalChosen();
 
   private:
+    void createTotalView();
+    void rowActivated(const QModelIndex& index);
+    // The overview's row indexes in the order the table shows them.
+    std::vector<std::size_t> shownOrder() const;
     void exportTable();
 
     CsvExport& exporter_;
     OverviewModel* model_;
     QSortFilterProxyModel* sorted_;
     QTableView* table_;
+    QTableView* total_;
     QLabel* note_;
     QPushButton* exportButton_;
 };

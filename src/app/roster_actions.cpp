@@ -15,7 +15,7 @@ RosterActions::RosterActions(QListWidget* list, QLineEdit* nameBox, ToolTip tool
                              QObject* parent)
     : QObject(parent),
       list_(list),
-      rename_(new QAction(QStringLiteral("Umbenennen"), list)),
+      rename_(new QAction(QStringLiteral("&Umbenennen"), list)),
       viewport_(list->viewport()),
       toolTip_(std::move(toolTip)) {
     rename_->setObjectName(QStringLiteral("Umbenennen1"));

@@ -27,6 +27,14 @@ std::vector<LineSource> lineSourcesOf(const LogOwners& owners,
 
 std::string logCsv(const LogExport& what) {
     CsvWriter csv;
+    const auto amounts = plainAmounts(what.total, what.percent, "");
+    csv.row({"Exportiert:", what.time});
+    csv.row({"Filter:", what.filter});
+    csv.row({"Orgsteuer:", std::to_string(what.percent), "%"});
+    csv.row({"Einnahmen:", amounts[0]});
+    csv.row({"An die Org gehen:", amounts[1]});
+    csv.row({"Gewinn:", amounts[2]});
+    csv.row({});
     csv.row({"Charakter", "Konto", "Zeile", "Credits"});
     const LogLines& lines = what.lines;
     std::size_t i = 0;
@@ -38,10 +46,8 @@ std::string logCsv(const LogExport& what) {
         static const LineSource kNone;
         const LineSource& source = after == what.sources.begin() ? kNone : *std::prev(after);
         std::string credits;
-        if (what.creditsCount) {
-            if (const auto value = creditValue(line)) {
-                credits = std::to_string(*value);
-            }
+        if (const auto value = creditValue(line)) {
+            credits = std::to_string(*value);
         }
         csv.row({asUtf8(source.character), asUtf8(source.account),
                  utf8 ? std::string(line) : windows1252ToUtf8(line), credits});
@@ -61,10 +67,6 @@ std::string logCsv(const LogExport& what) {
                 writeLine(stretch.substr(start), utf8);
             });
     }
-    const auto amounts = plainAmounts(what.total, what.percent, "");
-    csv.row({"Einnahmen:", "", "", amounts[0]});
-    csv.row({"An die Org gehen:", "", "", amounts[1]});
-    csv.row({"Gewinn:", "", "", amounts[2]});
     return csv.bytes();
 }
 

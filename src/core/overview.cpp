@@ -168,7 +168,8 @@ bool followView(Overview& overview, const FileSystem& fs, const std::vector<LogF
     return true;
 }
 
-std::string overviewCsv(const Overview& overview, std::int32_t percent) {
+std::string overviewCsv(const Overview& overview, std::int32_t percent,
+                        const std::vector<std::size_t>& order) {
     CsvWriter csv;
     csv.row({"Charakter", "Konto", "Zeilen", "Einnahmen", "An die Org", "Gewinn"});
     const auto row = [&](std::string_view name, std::string_view account, std::int64_t lines,
@@ -179,7 +180,8 @@ std::string overviewCsv(const Overview& overview, std::int32_t percent) {
                  amounts[2]});
     };
     const bool known = !overview.missingFolder;
-    for (const OverviewRow& r : overview.rows) {
+    for (std::size_t i = 0; i < (order.empty() ? overview.rows.size() : order.size()); ++i) {
+        const OverviewRow& r = overview.rows.at(order.empty() ? i : order[i]);
         row(r.name, r.account, r.lines, known && !r.error ? std::optional(r.total) : std::nullopt);
     }
     row("Gesamt", "", overview.lines, known ? std::optional(overview.total) : std::nullopt);

@@ -98,8 +98,11 @@ Overview buildOverview(const FileSystem& fs, std::string_view aoDir,
 bool followView(Overview& overview, const FileSystem& fs, const std::vector<LogFigures>& inView);
 
 // The overview as CSV (csv.h): the columns Charakter, Konto, Zeilen, Einnahmen, An die Org,
-// Gewinn, a row per overview row and last the total "Gesamt"; amounts as plain whole numbers at
-// the tax rate, left empty where they are not known (a row's error, a missing game folder).
-std::string overviewCsv(const Overview& overview, std::int32_t percent);
+// Gewinn, a row per overview row, in the order of the row indexes `order` (every row once, as a
+// table sorted by the user shows them; empty: in the overview's order), and last the total
+// "Gesamt"; amounts as plain whole numbers at the tax rate, left empty where they are not known
+// (a row's error, a missing game folder).
+std::string overviewCsv(const Overview& overview, std::int32_t percent,
+                        const std::vector<std::size_t>& order = {});
 
 }  // namespace lw

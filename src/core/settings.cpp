@@ -1,6 +1,7 @@
 #include "core/settings.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -22,6 +23,10 @@ constexpr std::string_view kCount = "Charcount";
 constexpr std::string_view kChars = "Chars";  // the count in kCount, the line in "Char<N>"
 constexpr std::string_view kOwn = "Ledgerwick";
 constexpr std::string_view kLiveRefresh = "Aktualisieren";
+constexpr std::string_view kExportFolder = "Exportordner";
+constexpr std::string_view kWindow = "Fenster";
+constexpr std::string_view kMaximised = "Maximiert";
+constexpr std::string_view kShownEntry = "Auswahl";
 
 std::string charSection(std::int32_t n) {
     return "Char" + std::to_string(n);
@@ -50,10 +55,37 @@ std::vector<std::int32_t> charSectionNumbers(const IniDocument& settings, std::i
     return numbers;
 }
 
+// A window's place from "x,y,width,height"; nullopt for anything else, or a size below 1.
+std::optional<WindowPlace> parseWindowPlace(std::string_view text) {
+    WindowPlace place;
+    std::int32_t* const fields[] = {&place.x, &place.y, &place.width, &place.height};
+    for (std::size_t i = 0; i < std::size(fields); ++i) {
+        const std::size_t comma = text.find(',');
+        if ((comma == std::string_view::npos) != (i + 1 == std::size(fields))) {
+            return std::nullopt;
+        }
+        const auto value = tryStrToInt(text.substr(0, comma));
+        if (!value) {
+            return std::nullopt;
+        }
+        *fields[i] = *value;
+        text.remove_prefix(comma == std::string_view::npos ? text.size() : comma + 1);
+    }
+    if (place.width < 1 || place.height < 1) {
+        return std::nullopt;
+    }
+    return place;
+}
+
+std::string windowPlaceText(const WindowPlace& place) {
+    return std::to_string(place.x) + "," + std::to_string(place.y) + "," +
+           std::to_string(place.width) + "," + std::to_string(place.height);
+}
+
 // The close sequence's keys, in their order.
 void writeSettings(IniDocument& settings, const std::vector<TCharacter>& characters,
                    std::int32_t charCount, std::int32_t orgTaxPercent, std::string_view aoDir,
-                   bool liveRefresh) {
+                   const OwnSettings& own) {
     settings.writeBool(kInternal, kFirstRun, false);
     settings.write(kCount, kChars, std::to_string(charCount));
     for (std::int32_t n = 1; n <= charCount; ++n) {
@@ -61,8 +93,18 @@ void writeSettings(IniDocument& settings, const std::vector<TCharacter>& charact
     }
     settings.write(kGame, kOrgTaxWritten, std::to_string(orgTaxPercent));
     settings.write(kGame, kGameDir, aoDir);
-    if (!liveRefresh || settings.read(kOwn, kLiveRefresh)) {
-        settings.writeBool(kOwn, kLiveRefresh, liveRefresh);
+    if (!own.liveRefresh || settings.read(kOwn, kLiveRefresh)) {
+        settings.writeBool(kOwn, kLiveRefresh, own.liveRefresh);
+    }
+    if (!own.exportFolder.empty()) {
+        settings.write(kOwn, kExportFolder, own.exportFolder);
+    }
+    if (own.window) {
+        settings.write(kOwn, kWindow, windowPlaceText(*own.window));
+        settings.writeBool(kOwn, kMaximised, own.window->maximised);
+    }
+    if (!own.shownEntry.empty()) {
+        settings.write(kOwn, kShownEntry, own.shownEntry);
     }
 }
 
@@ -127,8 +169,16 @@ void loadRoster(const IniDocument& settings, std::vector<TCharacter>& characters
     charCount = static_cast<std::int32_t>(characters.size());
 }
 
-bool readLiveRefresh(const IniDocument& settings) {
-    return settings.readBool(kOwn, kLiveRefresh, true);
+OwnSettings readOwnSettings(const IniDocument& settings) {
+    OwnSettings own;
+    own.liveRefresh = settings.readBool(kOwn, kLiveRefresh, true);
+    own.exportFolder = settings.readString(kOwn, kExportFolder, "");
+    own.window = parseWindowPlace(settings.readString(kOwn, kWindow, ""));
+    if (own.window) {
+        own.window->maximised = settings.readBool(kOwn, kMaximised, false);
+    }
+    own.shownEntry = settings.readString(kOwn, kShownEntry, "");
+    return own;
 }
 
 std::int32_t readOrgTax(const IniDocument& settings) {
@@ -136,9 +186,9 @@ std::int32_t readOrgTax(const IniDocument& settings) {
 }
 
 void saveSettings(TIniFile& ini, const std::vector<TCharacter>& characters, std::int32_t charCount,
-                  std::int32_t orgTaxPercent, std::string_view aoDir, bool liveRefresh) {
+                  std::int32_t orgTaxPercent, std::string_view aoDir, const OwnSettings& own) {
     ini.Update([&](IniDocument& settings) {
-        writeSettings(settings, characters, charCount, orgTaxPercent, aoDir, liveRefresh);
+        writeSettings(settings, characters, charCount, orgTaxPercent, aoDir, own);
     });
 }
 

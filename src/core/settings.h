@@ -54,18 +54,48 @@ void loadRoster(const IniDocument& settings, std::vector<TCharacter>& characters
 // Throws Error when it is no integer.
 std::int32_t readOrgTax(const IniDocument& settings);
 
-// Whether the view follows the shop logs as the game writes them: "Aktualisieren" of our own
-// section "Ledgerwick", default true (files written before the key existed).
-bool readLiveRefresh(const IniDocument& settings);
+// Where the main window lies when it is in its normal state (x and y of its client area on the
+// desktop, its width and height), and whether it is maximised.
+struct WindowPlace {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    bool maximised = false;
+    bool operator==(const WindowPlace&) const = default;
+};
+
+// What the program keeps in its own section "Ledgerwick". A file written before a key existed
+// reads as the default, and the close writes a key only once it holds something else, so a user
+// who never uses a feature keeps the keys the file always had.
+struct OwnSettings {
+    // "Aktualisieren": whether the view follows the shop logs as the game writes them.
+    bool liveRefresh = true;
+    // "Exportordner": the folder of the last export; empty until one was made.
+    std::string exportFolder;
+    // "Fenster" (x,y,width,height) and "Maximiert": the window's place; nullopt while it opens
+    // where it first opened (a value that is not four integers, or a width or height below 1,
+    // reads as nullopt).
+    std::optional<WindowPlace> window;
+    // "Auswahl": the list entry shown, as the CharDir of its character or "Alle"; empty: none.
+    std::string shownEntry;
+    bool operator==(const OwnSettings&) const = default;
+};
+
+// Reads the section "Ledgerwick" (see OwnSettings). Never throws: a value it cannot use reads
+// as its default.
+OwnSettings readOwnSettings(const IniDocument& settings);
 
 // The close sequence's save. Sets its keys, in this order, in the file as it is now: "Firstrun"
 // 0; the count; the line of each roster entry 0 .. charCount - 1 as "Chars" of "Char<N>";
-// "Orgsteuer"; "Verzeichnis"; then, when the file holds it already or `liveRefresh` is off,
-// "Aktualisieren" (so a file of a user who never turned it off keeps the keys it always had).
-// Puts them on disk with one replace (TIniFile::Update), so the file holds all of them or,
-// after a crash or an error, none. Throws Error "Unable to write to ..." when the file cannot
-// be written or a value holds a line break; the file then stays as it was.
+// "Orgsteuer"; "Verzeichnis"; then the section "Ledgerwick": "Aktualisieren" when the file
+// holds it already or `own.liveRefresh` is off; "Exportordner" and "Auswahl" when not empty;
+// "Fenster" and "Maximiert" when `own.window` holds a place. So a file of a user who never used
+// these keeps the keys it always had. Puts them on disk with one replace (TIniFile::Update), so
+// the file holds all of them or, after a crash or an error, none. Throws Error "Unable to write
+// to ..." when the file cannot be written or a value holds a line break; the file then stays as
+// it was.
 void saveSettings(TIniFile& ini, const std::vector<TCharacter>& characters, std::int32_t charCount,
-                  std::int32_t orgTaxPercent, std::string_view aoDir, bool liveRefresh = true);
+                  std::int32_t orgTaxPercent, std::string_view aoDir, const OwnSettings& own = {});
 
 }  // namespace lw

@@ -1,9 +1,13 @@
 // "Exportieren…" and "Übersicht…": what the files hold, read back by a spreadsheet's parser,
 // and what the overview window shows.
 #include <QAction>
+#include <QDateTime>
+#include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QTableView>
@@ -63,13 +67,32 @@ class ExportOverview : public WindowTest {
 
     static std::string char0Log() { return nativePath("Prefs\\acc1\\Char0\\Playershoplog.html"); }
 
+    // A column's texts as the user sees them from the top: the rows, then the total below.
     std::vector<std::string> overviewColumn(int column) const {
-        QAbstractItemModel* model = form->overviewWindow().table()->model();
         std::vector<std::string> out;
-        for (int row = 0; row < model->rowCount(); ++row) {
-            out.push_back(model->index(row, column).data().toString().toStdString());
+        for (const QTableView* table :
+             {form->overviewWindow().table(), form->overviewWindow().totalRow()}) {
+            const QAbstractItemModel* model = table->model();
+            for (int row = 0; row < model->rowCount(); ++row) {
+                out.push_back(model->index(row, column).data().toString().toStdString());
+            }
         }
         return out;
+    }
+
+    // A double-click as the system sends one: a click, then the second press as a double-click.
+    static void doubleClick(QWidget* viewport, QPoint at) {
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
+    }
+
+    // Clicks the header of a column of the overview's table.
+    void clickHeader(int column) const {
+        QHeaderView* header = form->overviewWindow().table()->horizontalHeader();
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     }
 };
 
@@ -77,40 +100,54 @@ TEST_F(ExportOverview, ExportsTheLinesInViewWithTheirCharactersAndTheAmounts) {
     LW_SKIP_WITHOUT_PYTHON();
     openShops();
     click(2);  // "Alle"
-    const Rows rows = exportTo(outFile("alle.csv"));
-    // The logs in search order: Char0's folder lists before Seller's.
+    Rows rows = exportTo(outFile("alle.csv"));
+    // The time of the export, to the second, then what the table sums to, and the table: the
+    // logs in search order (Char0's folder lists before Seller's).
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0].size(), 2u);
+    EXPECT_EQ(rows[0][0], "Exportiert:");
+    EXPECT_TRUE(QDateTime::fromString(QString::fromStdString(rows[0].back()),
+                                      QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                    .isValid())
+        << rows[0].back();
+    rows.erase(rows.begin());
     EXPECT_EQ(
         rows,
-        (Rows{{"Charakter", "Konto", "Zeile", "Credits"},
+        (Rows{{"Filter:", ""},
+              {"Orgsteuer:", "10", "%"},
+              {"Einnahmen:", "1027"},
+              {"An die Org gehen:", "103"},
+              {"Gewinn:", "924"},
+              {},
+              {"Charakter", "Konto", "Zeile", "Credits"},
               {char0Log(), "acc1", "Sold Gear for 7", "7"},
               {"H\xC3\xA4ndler; \"Nr. 1\"", "acc1", "Sold \"Nano\"; Crystal for 1000", "1000"},
               {"H\xC3\xA4ndler; \"Nr. 1\"", "acc1", "Sold Ring for 20", "20"},
-              {"H\xC3\xA4ndler; \"Nr. 1\"", "acc1", "K\xC3\xA4ufer ohne Zahl", ""},
-              {"Einnahmen:", "", "", "1027"},
-              {"An die Org gehen:", "", "", "103"},
-              {"Gewinn:", "", "", "924"}}));
+              {"H\xC3\xA4ndler; \"Nr. 1\"", "acc1", "K\xC3\xA4ufer ohne Zahl", ""}}));
+    // A SUM over the Credits column is the income.
+    EXPECT_EQ(creditsColumnSum(rows), 1027);
     // The file starts with the byte order mark.
     EXPECT_EQ(dir.read("out/alle.csv").substr(0, 3), "\xEF\xBB\xBF");
     EXPECT_EQ(form->csvExport().dialog().acceptMode(), QFileDialog::AcceptSave);
 
-    // Filtered: only the lines shown, and the amounts of them, also while the lines are still
-    // being looked for on the worker thread.
+    // Filtered: only the lines shown, the amounts of them and the filter's text, also while the
+    // lines are still being looked for on the worker thread; the table starts at the same row.
     form->logFilter().backgroundBytes = 0;
     form->logFilter().field()->setText("NANO");
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->logFilter().text() == "NANO"; }));
-    EXPECT_EQ(
-        exportTo(outFile("nano.csv")),
-        (Rows{{"Charakter", "Konto", "Zeile", "Credits"},
-              {"H\xC3\xA4ndler; \"Nr. 1\"", "acc1", "Sold \"Nano\"; Crystal for 1000", "1000"},
-              {"Einnahmen:", "", "", "1000"},
-              {"An die Org gehen:", "", "", "100"},
-              {"Gewinn:", "", "", "900"}}));
+    rows = exportTo(outFile("nano.csv"));
+    ASSERT_EQ(rows.size(), 9u);
+    EXPECT_EQ(rows[1], (Row{"Filter:", "NANO"}));
+    EXPECT_EQ(rows[3], (Row{"Einnahmen:", "1000"}));
+    EXPECT_EQ(rows[8], (Row{"H\xC3\xA4ndler; \"Nr. 1\"", "acc1", "Sold \"Nano\"; Crystal for 1000",
+                            "1000"}));
+    EXPECT_EQ(creditsColumnSum(rows), 1000);
     EXPECT_TRUE(dialogs.errors.empty());
 }
 
 TEST_F(ExportOverview, CancelWritesNothingAndAFailedWriteShowsTheErrorBox) {
     openShops();
-    click(1);
+    click(0);
     dialogs.picks.push_back(QString());  // cancelled
     form->Exportieren1->trigger();
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "out"));
@@ -120,6 +157,53 @@ TEST_F(ExportOverview, CancelWritesNothingAndAFailedWriteShowsTheErrorBox) {
     form->Exportieren1->trigger();
     ASSERT_EQ(dialogs.errors.size(), 1u);
     EXPECT_EQ(dialogs.errors[0].toStdString(), "Unable to write to " + missing + ".");
+
+    // Neither made an export: the settings file gets no export folder.
+    form->Beenden1->trigger();
+    EXPECT_EQ(settingsText().find("Exportordner"), std::string::npos);
+}
+
+// A view without lines of a log has nothing to export: "Exportieren…" is not offered for a
+// character without a shop log or while the filter lets no line through; it is again once the view
+// shows lines of a log.
+TEST_F(ExportOverview, ExportIsOfferedOnlyWhileTheViewShowsLinesOfALog) {
+    openShops();
+    EXPECT_FALSE(form->Exportieren1->isEnabled());  // nothing shown yet
+    click(1);                                       // "Idle": no shop log
+    EXPECT_FALSE(form->Exportieren1->isEnabled());
+    form->Exportieren1->trigger();  // a key that reached it anyway: no dialog opens
+    EXPECT_EQ(dialogs.dialogOpenings, 0);
+    click(0);
+    EXPECT_TRUE(form->Exportieren1->isEnabled());
+    form->logFilter().field()->setText("nirgends");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->logFilter().text() == "nirgends"; }));
+    EXPECT_FALSE(form->Exportieren1->isEnabled());
+    form->Exportieren1->trigger();
+    EXPECT_EQ(dialogs.dialogOpenings, 0);
+    form->logFilter().field()->setText("ring");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->logFilter().text() == "ring"; }));
+    EXPECT_TRUE(form->Exportieren1->isEnabled());
+}
+
+// The folder of the last export is where the next one starts, also after a new start; it is
+// kept in the program's own section once an export was made.
+TEST_F(ExportOverview, TheExportFolderIsRememberedAcrossStarts) {
+    LW_SKIP_WITHOUT_PYTHON();
+    openShops();
+    click(0);
+    const std::string file = outFile("seller.csv");
+    exportTo(file);
+    form->Beenden1->trigger();
+    const std::string folder = (dir.path() / "out").string();
+    const std::string text = settingsText();
+    const std::size_t own = text.find("[Ledgerwick]\n");
+    ASSERT_NE(own, std::string::npos) << text;
+    EXPECT_NE(text.find("Exportordner=" + folder + "\n", own), std::string::npos) << text;
+
+    form.reset();
+    open();
+    EXPECT_EQ(QDir(form->csvExport().dialog().directory()).absolutePath(),
+              QDir(QString::fromStdString(folder)).absolutePath());
 }
 
 // An export that the process did not live through leaves its temporary file beside the target
@@ -202,6 +286,104 @@ TEST_F(ExportOverview, OverviewRowsTotalAndRateFollowTheMainWindow) {
               (Row{"Charakter", "Konto", "Zeilen", "Einnahmen", "An die Org", "Gewinn"}));
     EXPECT_EQ(rows->at(1), (Row{"H\xC3\xA4ndler; \"Nr. 1\"", "acc1", "3", "1020", "510", "510"}));
     EXPECT_EQ(rows->back(), (Row{"Gesamt", "", "4", "1027", "514", "514"}));
+}
+
+// The table as a user with many characters wants it: line counts grouped as the amounts are,
+// the total always in sight below the rows, a number column's first click the best seller
+// first, a chosen row shown in the main window, and the export in the order shown.
+TEST_F(ExportOverview, OverviewSortsPinsTheTotalAndChoosesACharacter) {
+    std::string many;
+    for (int i = 0; i < 1200; ++i) {
+        many += "Sold Pin for 1\r\n";
+    }
+    addCharacter("acc1", "Busy");
+    addShopLog("acc1", "Busy", many);
+    addCharacter("acc1", "Rich");
+    addShopLog("acc1", "Rich", "Sold Yacht for 90000\r\n");
+    addCharacter("acc1", "Zero");
+    writeLaterStart(
+        "Orgsteuer=0\n[Charcount]\nChars=3\n[Char1]\nChars=Busy,acc1,\n[Char2]\n"
+        "Chars=Rich,acc1,\n[Char3]\nChars=Zero,acc1,\n");
+    open();
+    showActive();
+    form->Uebersicht1->trigger();
+    OverviewWindow& overview = form->overviewWindow();
+    QTableView* table = overview.table();
+    EXPECT_EQ(overviewColumn(OverviewModel::kLines),
+              (std::vector<std::string>{"1,200", "1", "0", "1,201"}));
+
+    // "Gesamt" is no row of the table: it lies below it, whatever the table scrolls to.
+    EXPECT_EQ(table->model()->rowCount(), 3);
+    EXPECT_TRUE(overview.totalRow()->isVisible());
+    EXPECT_GE(overview.totalRow()->geometry().top(), table->geometry().bottom());
+    EXPECT_EQ(overview.totalRow()->columnWidth(OverviewModel::kIncome),
+              table->columnWidth(OverviewModel::kIncome));
+
+    const struct Sort {
+        int column;
+        int clicks;
+        std::vector<std::string> names;
+    } sorts[] = {
+        {OverviewModel::kIncome, 1, {"Rich", "Busy", "Zero", "Gesamt"}},
+        {OverviewModel::kIncome, 2, {"Zero", "Busy", "Rich", "Gesamt"}},
+        {OverviewModel::kLines, 1, {"Busy", "Rich", "Zero", "Gesamt"}},
+        {OverviewModel::kProfit, 1, {"Rich", "Busy", "Zero", "Gesamt"}},
+        {OverviewModel::kName, 1, {"Busy", "Rich", "Zero", "Gesamt"}},
+        {OverviewModel::kName, 2, {"Zero", "Rich", "Busy", "Gesamt"}},
+    };
+    for (const Sort& sort : sorts) {
+        SCOPED_TRACE(sort.column * 10 + sort.clicks);
+        clickHeader(OverviewModel::kAccount);  // from another column
+        for (int i = 0; i < sort.clicks; ++i) {
+            clickHeader(sort.column);
+        }
+        EXPECT_EQ(overviewColumn(OverviewModel::kName), sort.names);
+    }
+
+    // Sorted Z to A, so that the table's rows are not the list's.
+    clickHeader(OverviewModel::kAccount);
+    clickHeader(OverviewModel::kName);
+    clickHeader(OverviewModel::kName);
+    ASSERT_EQ(overviewColumn(OverviewModel::kName),
+              (std::vector<std::string>{"Zero", "Rich", "Busy", "Gesamt"}));
+
+    // A double-click on a row, or Enter, shows that character in the main window; the overview
+    // stays open. The total row shows "Alle".
+    const auto rowCenter = [table](int row) {
+        return table->visualRect(table->model()->index(row, OverviewModel::kName)).center();
+    };
+    doubleClick(table->viewport(), rowCenter(1));
+    EXPECT_EQ(form->ListChars->currentRow(), 1);
+    EXPECT_EQ(viewLines(), std::vector<std::string>{"Sold Yacht for 90000"});
+    EXPECT_EQ(form->LEinnahmen->text().trimmed().toStdString(), "90,000 Credits");
+    EXPECT_TRUE(overview.isVisible());
+
+    overview.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&overview));
+    table->setFocus();
+    table->setCurrentIndex(table->model()->index(0, 0));
+    QTest::keyClick(table, Qt::Key_Return);
+    EXPECT_EQ(form->ListChars->currentRow(), 2);
+    EXPECT_EQ(viewLines(), std::vector<std::string>{"Der Char Zero hat nichts verkauft"});
+    EXPECT_TRUE(overview.isVisible());
+
+    QTableView* total = overview.totalRow();
+    doubleClick(total->viewport(), total->visualRect(total->model()->index(0, 0)).center());
+    EXPECT_EQ(form->ListChars->currentRow(), 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->loading(); }));
+    EXPECT_EQ(viewLines().size(), 1201u);
+
+    // Its export has the rows in the order shown, "Gesamt" last.
+    LW_SKIP_WITHOUT_PYTHON();
+    dialogs.picks.push_back(QString::fromStdString(outFile("sorted.csv")));
+    overview.exportButton()->click();
+    const auto rows = readCsvWithPython(outFile("sorted.csv"));
+    ASSERT_TRUE(rows);
+    std::vector<std::string> names;
+    for (const Row& row : *rows) {
+        names.push_back(row.at(0));
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Charakter", "Zero", "Rich", "Busy", "Gesamt"}));
 }
 
 }  // namespace

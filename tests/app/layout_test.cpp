@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QFontInfo>
 #include <QFrame>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -90,15 +91,43 @@ TEST_F(Layout, CaptionsMenusAndTabOrder) {
     EXPECT_EQ(form->Hilfe1->actions(), QList<QAction*>{form->UeberLedgerwick1});
     EXPECT_EQ(form->UeberLedgerwick1->text(), QString::fromUtf8("Über Ledgerwick…"));
     EXPECT_EQ(form->D1->actions(), (QList<QAction*>{form->Exportieren1, form->Beenden1}));
-    EXPECT_EQ(form->Exportieren1->text(), QString::fromUtf8("Exportieren…"));
+    EXPECT_EQ(form->Exportieren1->text(), QString::fromUtf8("&Exportieren…"));
     EXPECT_EQ(form->Ansicht1->actions(), QList<QAction*>{form->Uebersicht1});
-    EXPECT_EQ(form->Uebersicht1->text(), QString::fromUtf8("Übersicht…"));
+    EXPECT_EQ(form->Uebersicht1->text(), QString::fromUtf8("&Übersicht…"));
     EXPECT_EQ(form->Beenden1->text(), "&Beenden");
     EXPECT_EQ(form->Optionen1->actions(),
               (QList<QAction*>{form->AnarchyOnlineVerzeichnis1, form->AutomatischAktualisieren1}));
-    EXPECT_EQ(form->AutomatischAktualisieren1->text(), "Automatisch aktualisieren");
+    EXPECT_EQ(form->AutomatischAktualisieren1->text(), "&Automatisch aktualisieren");
     EXPECT_TRUE(form->AutomatischAktualisieren1->isCheckable());
-    EXPECT_EQ(form->AnarchyOnlineVerzeichnis1->text(), "Anarchy Online Verzeichnis");
+    EXPECT_EQ(form->AnarchyOnlineVerzeichnis1->text(), "Anarchy Online &Verzeichnis");
+
+    // Every item has an Alt letter, each once in its menu; the platform's keys for quitting
+    // and opening, none that the log view, the filter or the list use.
+    for (QAction* menu : menus) {
+        SCOPED_TRACE(menu->text().toStdString());
+        QList<QChar> letters;
+        for (const QAction* item : menu->menu()->actions()) {
+            const QString text = item->text();
+            const qsizetype amp = text.indexOf(QLatin1Char('&'));
+            ASSERT_GE(amp, 0) << text.toStdString();
+            const QChar letter = text.at(amp + 1).toLower();
+            EXPECT_FALSE(letters.contains(letter)) << text.toStdString();
+            letters.append(letter);
+        }
+    }
+    EXPECT_EQ(form->Beenden1->shortcuts(), QKeySequence::keyBindings(QKeySequence::Quit));
+    EXPECT_EQ(form->AnarchyOnlineVerzeichnis1->shortcuts(),
+              QKeySequence::keyBindings(QKeySequence::Open));
+    const QList<QKeySequence> taken = {QKeySequence::Copy,           QKeySequence::SelectAll,
+                                       QKeySequence::Find,           QKeySequence(Qt::Key_F2),
+                                       QKeySequence(Qt::Key_Escape), QKeySequence(Qt::Key_Return)};
+    for (const QAction* item : form->findChildren<QAction*>()) {
+        for (const QKeySequence& key : item->shortcuts()) {
+            if (item->objectName() != QStringLiteral("Umbenennen1")) {
+                EXPECT_FALSE(taken.contains(key)) << item->text().toStdString();
+            }
+        }
+    }
     EXPECT_EQ(form->Label1->text(), "Orgsteuer:");
     EXPECT_EQ(form->Label2->text(), "%");
     EXPECT_EQ(form->LCharname->text(), "Charname:");

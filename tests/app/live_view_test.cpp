@@ -164,14 +164,16 @@ TEST_F(LiveView, AppendsWhileFilteredShowMatchingLinesAndExportWithTheirCharacte
     dialogs.picks.push_back(QString::fromStdString(file));
     form->Exportieren1->trigger();
     using Rows = std::vector<std::vector<std::string>>;
-    EXPECT_EQ(readCsvWithPython(file), (Rows{{"Charakter", "Konto", "Zeile", "Credits"},
-                                             {"Seller", "acc", "sold 100", "100"},
-                                             {"Seller", "acc", "sold 20", "20"},
-                                             {"Seller", "acc", "sold 3", "3"},
-                                             {"Zed", "acc", "zed sold 7", "7"},
-                                             {"Einnahmen:", "", "", "130"},
-                                             {"An die Org gehen:", "", "", "13"},
-                                             {"Gewinn:", "", "", "117"}}));
+    const auto rows = readCsvWithPython(file);
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 12u);
+    EXPECT_EQ(rows->at(3), (std::vector<std::string>{"Einnahmen:", "130"}));
+    EXPECT_EQ(Rows(rows->begin() + 7, rows->end()),
+              (Rows{{"Charakter", "Konto", "Zeile", "Credits"},
+                    {"Seller", "acc", "sold 100", "100"},
+                    {"Seller", "acc", "sold 20", "20"},
+                    {"Seller", "acc", "sold 3", "3"},
+                    {"Zed", "acc", "zed sold 7", "7"}}));
     EXPECT_TRUE(dialogs.errors.empty());
 }
 
@@ -452,8 +454,9 @@ TEST_F(LiveView, ARunTooLargeShowsNoAmountsAndTheBoxOncePerView) {
     const QAbstractItemModel* table = overview.table()->model();
     EXPECT_EQ(table->index(1, OverviewModel::kName).data().toString(), "Seller *");
     EXPECT_EQ(table->index(1, OverviewModel::kIncome).data().toString(), "-");
-    EXPECT_EQ(table->index(3, OverviewModel::kName).data().toString(), "Gesamt");
-    EXPECT_EQ(table->index(3, OverviewModel::kIncome).data().toString(), "500");
+    const QAbstractItemModel* total = overview.totalRow()->model();
+    EXPECT_EQ(total->index(0, OverviewModel::kName).data().toString(), "Gesamt");
+    EXPECT_EQ(total->index(0, OverviewModel::kIncome).data().toString(), "500");
     EXPECT_EQ(overview.note(),
               QString::fromUtf8("* Seller: Eine Zahl ist zu groß für die Summe ('2147483648' is "
                                 "not a valid integer value); nicht in „Gesamt“ enthalten."));

@@ -216,5 +216,48 @@ TEST_F(FilterField, ALogFilteredOnTheWorkerShowsWhenItsLinesAreThere) {
     EXPECT_TRUE(dialogs.errors.empty());
 }
 
+// A filter that lets no line through says so in the view, in the placeholder's grey; while a
+// filter is in use the amounts' labels say that they sum the filtered lines. Without a filter,
+// and for a character without a log, both are as they always were.
+TEST_F(FilterField, SaysWhenNothingMatchesAndMarksTheAmountsAsFiltered) {
+    openShops();
+    const auto labels = [this] {
+        return std::vector<std::string>{form->Label3->text().toStdString(),
+                                        form->Label4->text().toStdString(),
+                                        form->Label5->text().toStdString()};
+    };
+    const std::vector<std::string> plain = {"Einnahmen:", "An die Org gehen:", "Gewinn:"};
+    const std::vector<std::string> filtered = {
+        "Einnahmen (gefiltert):", "An die Org gehen (gefiltert):", "Gewinn (gefiltert):"};
+    click(1);
+    EXPECT_EQ(labels(), plain);
+    type("ring");
+    EXPECT_EQ(labels(), filtered);
+    EXPECT_EQ(form->MemoPlayershoplog->note(), QString());
+
+    field()->clear();
+    type(QString::fromUtf8("Käse"));
+    EXPECT_EQ(shownLines(), std::vector<std::string>{});
+    EXPECT_EQ(form->MemoPlayershoplog->note(), QString::fromUtf8("Keine Zeile enthält „Käse“"));
+    EXPECT_EQ(labels(), filtered);
+    EXPECT_EQ(captions(), amounts(0));
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    // Another log with a match: the note goes; the line of a character without a log is no
+    // filtered view.
+    field()->clear();
+    type("gear");
+    click(2);
+    EXPECT_EQ(form->MemoPlayershoplog->note(), QString());
+    EXPECT_EQ(labels(), filtered);
+    click(0);
+    EXPECT_EQ(form->MemoPlayershoplog->note(), QString());
+    EXPECT_EQ(labels(), plain);
+    field()->clear();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->logFilter().text().empty(); }));
+    click(1);
+    EXPECT_EQ(labels(), plain);
+}
+
 }  // namespace
 }  // namespace lw::test

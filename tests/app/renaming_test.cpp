@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "app/log_filter.h"
 #include "app/window_fixture.h"
 
 namespace lw::test {
@@ -66,7 +67,7 @@ TEST_F(Renaming, EveryWayOpensTheEditorWithTheNameSelected) {
         form.reset();
         openTwo();
         ASSERT_NE(renameAction(), nullptr);
-        EXPECT_EQ(renameAction()->text(), "Umbenennen");
+        EXPECT_EQ(renameAction()->text(), "&Umbenennen");
         c.open();
         ASSERT_TRUE(form->nameEditorShown());
         EXPECT_TRUE(form->btnCharname->isEnabled());
@@ -121,13 +122,54 @@ TEST_F(Renaming, AlleIsNoCharacterToRename) {
     EXPECT_EQ(entries(), (Entries{"Anna", "Char2", "Alle"}));
 }
 
-TEST_F(Renaming, TooltipsTellTheAccountAndWhetherThereIsAShopLog) {
+TEST_F(Renaming, TooltipsTellTheFolderTheAccountAndWhetherThereIsAShopLog) {
     openTwo();
-    EXPECT_EQ(form->entryToolTip(0), QString::fromUtf8("Konto: acc1 · kein Shoplog"));
-    EXPECT_EQ(form->entryToolTip(1), QString::fromUtf8("Konto: acc2 · Shoplog vorhanden"));
+    EXPECT_EQ(form->entryToolTip(0), QString::fromUtf8("Char1 · Konto: acc1 · kein Shoplog"));
+    EXPECT_EQ(form->entryToolTip(1), QString::fromUtf8("Char2 · Konto: acc2 · Shoplog vorhanden"));
     EXPECT_EQ(form->entryToolTip(2), QString());
     addShopLog("acc1", "Char1", "sold 1\n");
-    EXPECT_EQ(form->entryToolTip(0), QString::fromUtf8("Konto: acc1 · Shoplog vorhanden"));
+    EXPECT_EQ(form->entryToolTip(0), QString::fromUtf8("Char1 · Konto: acc1 · Shoplog vorhanden"));
+
+    // A name that the list's width cuts off shows whole, above the rest.
+    const std::string longName(120, 'W');
+    click(0);
+    form->ListChars->setFocus();
+    QTest::keyClick(form->ListChars, Qt::Key_F2);
+    form->edCharname->setText(QString::fromStdString(longName));
+    form->btnCharname->click();
+    ASSERT_EQ(entries()[0], longName);
+    EXPECT_EQ(form->entryToolTip(0),
+              QString::fromStdString(longName) +
+                  QString::fromUtf8("\nChar1 · Konto: acc1 · Shoplog vorhanden"));
+}
+
+// After "Ok" of the name editor the focus is in the list again, whichever way Ok was pressed,
+// so arrow keys go on through the characters.
+TEST_F(Renaming, OkGivesTheFocusBackToTheList) {
+    const struct Case {
+        const char* name;
+        std::function<void()> pressOk;
+    } cases[] = {
+        {"Enter in the name box", [this] { QTest::keyClick(form->edCharname, Qt::Key_Return); }},
+        {"Ok clicked",
+         [this] {
+             form->btnCharname->setFocus();
+             QTest::keyClick(form->btnCharname, Qt::Key_Space);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form.reset();
+        openTwo();
+        click(1);  // "Char2" has no name: the editor is offered
+        ASSERT_TRUE(form->nameEditorShown());
+        form->edCharname->setFocus();
+        QTest::keyClicks(form->edCharname, "Bert");
+        c.pressOk();
+        EXPECT_EQ(entries()[1], "Bert");
+        EXPECT_TRUE(form->ListChars->hasFocus());
+        EXPECT_FALSE(form->logFilter().field()->hasFocus());
+    }
 }
 
 }  // namespace

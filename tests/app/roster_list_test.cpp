@@ -249,7 +249,8 @@ TEST_F(RosterList, NameBoxTakesTextUpToItsFirstLineBreak) {
     EXPECT_EQ(settingsText(),
               "[ProgrammIntern]\nFirstrun=0\n[AnarchyOnline]\nVerzeichnis=" + gameDir() +
                   "\nOrgsteuer=0\n[Charcount]\nChars=3\n[Char1]\nChars=Char1,acc,Bob\n"
-                  "[Char2]\nChars=Char2,acc,Trader\n[Char3]\nChars=Char3,acc,\n");
+                  "[Char2]\nChars=Char2,acc,Trader\n[Char3]\nChars=Char3,acc,\n"
+                  "[Ledgerwick]\nAuswahl=Char1\n");  // the entry shown comes back
 }
 
 TEST_F(RosterList, EnterDoesNothingWhileTheEditorIsHidden) {

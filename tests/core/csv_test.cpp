@@ -68,37 +68,41 @@ TEST(Csv, ReadsBackFieldByFieldInASpreadsheetParser) {
     }
 }
 
-TEST(Csv, LogExportWritesEachLineWithItsCharacterAndCreditsThenTheAmounts) {
+TEST(Csv, LogExportWritesTheAmountsAboveATableOfTheLinesAlone) {
     LW_SKIP_WITHOUT_PYTHON();
     LogLines log;
     log.appendFile("Sold \"Nano\" for 100; thanks\r\nno sale\r\n");
     log.appendFile("K\xE4ufer 0070 zahlt\r\n");  // Windows-1252
     const std::vector<LineSource> sources = {{0, "Seller", "acc;1"}, {2, "M\xC3\xBCller", "acc2"}};
-    const std::string all = logCsv({log, nullptr, sources, true, log.credits().total(), 10});
-    EXPECT_EQ(readBack(all), (Rows{{"Charakter", "Konto", "Zeile", "Credits"},
-                                   {"Seller", "acc;1", "Sold \"Nano\" for 100; thanks", "100"},
-                                   {"Seller", "acc;1", "no sale", ""},
-                                   {"M\xC3\xBCller", "acc2", "K\xC3\xA4ufer 0070 zahlt", "70"},
-                                   {"Einnahmen:", "", "", "170"},
-                                   {"An die Org gehen:", "", "", "17"},
-                                   {"Gewinn:", "", "", "153"}}));
+    const Rows all = readBack(
+        logCsv({log, nullptr, sources, log.credits().total(), 10, "", "2024-05-01 14:03:22"}));
+    EXPECT_EQ(all, (Rows{{"Exportiert:", "2024-05-01 14:03:22"},
+                         {"Filter:", ""},
+                         {"Orgsteuer:", "10", "%"},
+                         {"Einnahmen:", "170"},
+                         {"An die Org gehen:", "17"},
+                         {"Gewinn:", "153"},
+                         {},
+                         {"Charakter", "Konto", "Zeile", "Credits"},
+                         {"Seller", "acc;1", "Sold \"Nano\" for 100; thanks", "100"},
+                         {"Seller", "acc;1", "no sale", ""},
+                         {"M\xC3\xBCller", "acc2", "K\xC3\xA4ufer 0070 zahlt", "70"}}));
+    EXPECT_EQ(test::creditsColumnSum(all), 170);
 
-    // Lines picked out of the log keep the source of their place in it; a view without a log
-    // (the line of a character without a shop log) has no credits.
+    // Lines picked out of the log by the filter keep the source of their place in it; the
+    // filter's text is told, and the table starts at the same row.
     LogLines shown;
     shown.append("K\xC3\xA4ufer 0070 zahlt");
     const std::vector<std::size_t> indexes = {2};
-    EXPECT_EQ(
-        readBack(logCsv({shown, &indexes, sources, true, 70, 50}))[1],
-        (std::vector<std::string>{"M\xC3\xBCller", "acc2", "K\xC3\xA4ufer 0070 zahlt", "70"}));
-    LogLines message;
-    message.append("Der Char Char123 hat nichts verkauft");
-    EXPECT_EQ(readBack(logCsv({message, nullptr, {{0, "Char123", "acc"}}, false, 0, 0})),
-              (Rows{{"Charakter", "Konto", "Zeile", "Credits"},
-                    {"Char123", "acc", "Der Char Char123 hat nichts verkauft", ""},
-                    {"Einnahmen:", "", "", "0"},
-                    {"An die Org gehen:", "", "", "0"},
-                    {"Gewinn:", "", "", "0"}}));
+    const Rows filtered = readBack(
+        logCsv({shown, &indexes, sources, 70, 50, "K\xC3\xA4ufer; \"0\"", "2024-05-01 14:04"}));
+    ASSERT_EQ(filtered.size(), 9u);
+    EXPECT_EQ(filtered[1], (std::vector<std::string>{"Filter:", "K\xC3\xA4ufer; \"0\""}));
+    EXPECT_EQ(filtered[3], (std::vector<std::string>{"Einnahmen:", "70"}));
+    EXPECT_EQ(filtered[7], (std::vector<std::string>{"Charakter", "Konto", "Zeile", "Credits"}));
+    EXPECT_EQ(filtered[8], (std::vector<std::string>{"M\xC3\xBCller", "acc2",
+                                                     "K\xC3\xA4ufer 0070 zahlt", "70"}));
+    EXPECT_EQ(test::creditsColumnSum(filtered), 70);
 }
 
 }  // namespace

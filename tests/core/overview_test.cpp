@@ -104,6 +104,20 @@ TEST_F(OverviewTest, ExportsItsTableAsCsv) {
     EXPECT_EQ((*rows)[2], (Row{"Idle", "acc1", "0", "0", "0", "0"}));
     EXPECT_EQ((*rows)[3], (Row{"H\xC3\xA4ndler; \"A\"", "acc2", "1", "5000", "500", "4500"}));
     EXPECT_EQ((*rows)[6], (Row{"Gesamt", "", "7", "5136", "514", "4622"}));
+
+    // In the order a sorted table shows, "Gesamt" still last.
+    const auto sorted = dir.write("out/sorted.csv", overviewCsv(overview, 10, {2, 0, 4, 3, 1}));
+    const auto sortedRows = test::readCsvWithPython(sorted);
+    ASSERT_TRUE(sortedRows) << "python3 could not read " << sorted;
+    ASSERT_EQ(sortedRows->size(), 7u);
+    for (const std::size_t i : {0u, 6u}) {
+        EXPECT_EQ((*sortedRows)[i], (*rows)[i]) << i;
+    }
+    EXPECT_EQ((*sortedRows)[1], (*rows)[3]);
+    EXPECT_EQ((*sortedRows)[2], (*rows)[1]);
+    EXPECT_EQ((*sortedRows)[3], (*rows)[5]);
+    EXPECT_EQ((*sortedRows)[4], (*rows)[4]);
+    EXPECT_EQ((*sortedRows)[5], (*rows)[2]);
 }
 
 // A log that holds a run of digits too large for a sum: its row says so and has no total, and

@@ -354,9 +354,11 @@ TEST_F(SettingsTest, LiveRefreshSwitchIsReadAndWrittenAfterTheOtherKeys) {
         if (!c.before.empty()) {
             fs.files[kPath] = c.before;
         }
-        saveSettings(ini, {}, 0, 0, "/ao/", c.on);
+        OwnSettings own;
+        own.liveRefresh = c.on;
+        saveSettings(ini, {}, 0, 0, "/ao/", own);
         EXPECT_EQ(file(), c.after);
-        EXPECT_EQ(readLiveRefresh(ini.Read()), c.on);
+        EXPECT_EQ(readOwnSettings(ini.Read()).liveRefresh, c.on);
     }
     const struct Read {
         const char* text;
@@ -371,8 +373,60 @@ TEST_F(SettingsTest, LiveRefreshSwitchIsReadAndWrittenAfterTheOtherKeys) {
     for (const Read& r : reads) {
         SCOPED_TRACE(r.text);
         fs.files[kPath] = r.text;
-        EXPECT_EQ(readLiveRefresh(ini.Read()), r.on);
+        EXPECT_EQ(readOwnSettings(ini.Read()).liveRefresh, r.on);
     }
+}
+
+// The export's folder, the window's place and the entry shown are written once they hold
+// something, after the live view's switch, and read back as written.
+TEST_F(SettingsTest, OwnKeysAreWrittenOnceUsedAndReadBack) {
+    const std::string closeKeys =
+        test::newFileLines({"[ProgrammIntern]", "Firstrun=0", "[Charcount]", "Chars=0",
+                            "[AnarchyOnline]", "Orgsteuer=0", "Verzeichnis=/ao/"});
+    OwnSettings exported;
+    exported.exportFolder = "/home/a/Tabellen";
+    OwnSettings moved;
+    moved.window = WindowPlace{-20, 30, 800, 600, false};
+    OwnSettings all;
+    all.liveRefresh = false;
+    all.window = WindowPlace{4, 27, 576, 520, true};
+    all.shownEntry = "Char2345678";
+    const struct Case {
+        const char* name;
+        OwnSettings own;
+        std::string after;
+    } cases[] = {
+        {"none used: the keys the file always had", {}, closeKeys},
+        {"an export", exported,
+         closeKeys + test::newFileLines({"[Ledgerwick]", "Exportordner=/home/a/Tabellen"})},
+        {"a moved window", moved,
+         closeKeys +
+             test::newFileLines({"[Ledgerwick]", "Fenster=-20,30,800,600", "Maximiert=0"})},
+        {"a maximised window, an entry shown, refresh off", all,
+         closeKeys + test::newFileLines({"[Ledgerwick]", "Aktualisieren=0",
+                                         "Fenster=4,27,576,520", "Maximiert=1",
+                                         "Auswahl=Char2345678"})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs.files.erase(kPath);
+        saveSettings(ini, {}, 0, 0, "/ao/", c.own);
+        EXPECT_EQ(file(), c.after);
+        EXPECT_EQ(readOwnSettings(ini.Read()), c.own);
+    }
+
+    // A place that cannot be used reads as none: the window opens as it first did.
+    const char* const badPlaces[] = {"1,2,3",      "1,2,3,4,5", "a,2,3,4", "1,2,0,4",
+                                     "1,2,300,-4", "",          ",,,",     "1;2;3;4"};
+    for (const char* place : badPlaces) {
+        SCOPED_TRACE(place);
+        fs.files[kPath] = std::string("[Ledgerwick]\nFenster=") + place + "\nMaximiert=1\n";
+        EXPECT_EQ(readOwnSettings(ini.Read()).window, std::nullopt);
+    }
+    fs.files[kPath] = "[ledgerwick]\nfenster= 10, 20,300,200 \nmaximiert=1\nauswahl=Alle\n";
+    const OwnSettings own = readOwnSettings(ini.Read());
+    EXPECT_EQ(own.window, (WindowPlace{10, 20, 300, 200, true}));
+    EXPECT_EQ(own.shownEntry, "Alle");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,27 @@ inline std::optional<std::vector<std::vector<std::string>>> readCsvWithPython(
         rows.push_back(fields);
     }
     return rows;
+}
+
+// What a spreadsheet's SUM over the fourth column (Credits) of these rows gives: fields that
+// are whole numbers count, text and empty fields do not.
+inline long long creditsColumnSum(const std::vector<std::vector<std::string>>& rows) {
+    long long sum = 0;
+    for (const auto& row : rows) {
+        if (row.size() < 4 || row[3].empty()) {
+            continue;
+        }
+        std::size_t used = 0;
+        try {
+            const long long value = std::stoll(row[3], &used);
+            if (used == row[3].size()) {
+                sum += value;
+            }
+        } catch (const std::logic_error&) {
+            // text such as the header's "Credits"
+        }
+    }
+    return sum;
 }
 
 }  // namespace lw::test
