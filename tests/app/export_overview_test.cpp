@@ -1,5 +1,10 @@
 // "Exportieren…" and "Übersicht…": what the files hold, read back by a spreadsheet's parser,
 // and what the overview window shows.
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
 #include <QAction>
 #include <QDateTime>
 #include <QDir>
@@ -210,9 +215,18 @@ TEST_F(ExportOverview, TheExportFolderIsRememberedAcrossStarts) {
 // (the old file or the new one is whole); the next export to that file removes such leftovers,
 // and nothing else, as the settings file's are removed at start.
 TEST_F(ExportOverview, ExportRemovesTheLeftoversOfAKilledExportToItsFile) {
+    namespace fs = std::filesystem;
     openShops();
     click(1);
-    const std::string target = outFile("Verk\xC3\xA4ufe.csv");
+    // Names in UTF-8 on every system, as the program takes them.
+    const fs::path out = dir.mkdir("out");
+    const auto inOut = [&](std::string_view name) {
+        return out / fs::path(std::u8string(name.begin(), name.end()));
+    };
+    const auto utf8 = [](const fs::path& path) {
+        const std::u8string text = path.u8string();
+        return std::string(text.begin(), text.end());
+    };
     const std::set<std::string> kept = {
         "Verk\xC3\xA4ufe.csv.bak",
         "Verk\xC3\xA4ufe.csv.a1B2c3",
@@ -220,17 +234,21 @@ TEST_F(ExportOverview, ExportRemovesTheLeftoversOfAKilledExportToItsFile) {
         "andere.csv.a1B2c3.tmp",
     };
     for (const std::string& name : kept) {
-        dir.write("out/" + name, "mine");
+        std::ofstream(inOut(name), std::ios::binary) << "mine";
     }
     for (const char* leftover : {"Verk\xC3\xA4ufe.csv.a1B2c3.tmp", "VERK\xC3\xA4UFE.CSV.Zz9.TMP"}) {
-        dir.write(std::string("out/") + leftover, "Charakter;Konto;Ze");
+        std::ofstream(inOut(leftover), std::ios::binary) << "Charakter;Konto;Ze";
     }
-    dialogs.picks.push_back(QString::fromStdString(target));
+    dialogs.picks.push_back(QString::fromStdString(utf8(inOut("Verk\xC3\xA4ufe.csv"))));
     form->Exportieren1->trigger();
     EXPECT_TRUE(dialogs.errors.empty());
     std::set<std::string> expected = kept;
     expected.insert("Verk\xC3\xA4ufe.csv");
-    EXPECT_EQ(namesIn(dir.path() / "out"), expected);
+    std::set<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(out)) {
+        names.insert(utf8(entry.path().filename()));
+    }
+    EXPECT_EQ(names, expected);
 }
 
 TEST_F(ExportOverview, OverviewRowsTotalAndRateFollowTheMainWindow) {
