@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalBlocker>
+#include <QStringList>
 
 #include "app/anchored_layout.h"
 #include "app/busy_cursor.h"
@@ -506,10 +507,21 @@ void TForm1::loadLines(std::vector<std::string> paths, std::function<void()> the
                            viewFirstLines_ = std::move(result.firstLines);
                            live_->follow();
                            then();
+                           showUnreadLogs();
                        });
                    });
     if (loader_->running()) {
         btnCharname->setEnabled(false);
+    }
+}
+
+void TForm1::showUnreadLogs() {
+    QStringList texts;
+    for (const auto& [path, why] : live_->followed().unread()) {
+        texts.append(displayText(why));
+    }
+    if (!texts.isEmpty()) {
+        dialogs_.showMessage(texts.join(QLatin1Char('\n')));
     }
 }
 
@@ -560,17 +572,14 @@ std::optional<std::vector<std::string>> TForm1::shownLogPaths(const std::string&
     if (gameFolderMissing(fs_, AODir)) {
         return std::nullopt;
     }
-    std::vector<std::string> paths;
     if (entry == kAll) {
-        FindFiles(shopLogSearchPath(AODir), paths, fs_);
-        return paths;
+        return findShopLogs(fs_, AODir);
     }
     std::string path = shopLogPath(AODir, Characters[static_cast<std::size_t>(SelIndex)]);
     if (!shopLogExists(fs_, path)) {
         return std::nullopt;
     }
-    paths.push_back(std::move(path));
-    return paths;
+    return std::vector<std::string>{std::move(path)};
 }
 
 void TForm1::amountsAfterChange() {

@@ -229,6 +229,9 @@ class TForm1 : public QMainWindow {
     // follows them), both as a handler: at once for small logs, after the event loop has run
     // meanwhile for big ones.
     void loadLines(std::vector<std::string> paths, std::function<void()> then);
+    // Tells in a message box which logs of the view were left unread and why (too big for the
+    // memory free); the others are shown meanwhile.
+    void showUnreadLogs();
     // Drops the shop logs being read, whose lines then never show.
     void cancelLoad();
     void setEntryText(int index, const std::string& text);

@@ -465,9 +465,10 @@ TEST_F(LiveView, LinesOfOneLogStayWhileAnotherCannotBeReadAgain) {
             check(path);
             return base().readFile(path);
         }
-        FilePart readFileFrom(std::string_view path, std::uint64_t offset) const override {
+        FilePart readFileFrom(std::string_view path, std::uint64_t offset,
+                              std::uint64_t most) const override {
             check(path);
-            return base().readFileFrom(path, offset);  // with the file's identity
+            return base().readFileFrom(path, offset, most);  // with the file's identity
         }
     } fs;
     addCharacter("acc", "Seller");
@@ -505,8 +506,9 @@ TEST_F(LiveView, ALogRewrittenAtTheSameSizeIsReadAgainAlone) {
             ++whole[std::filesystem::path(std::string(path)).parent_path().filename().string()];
             return FileSystem::readFileInto(path, into);
         }
-        FilePart readFileFrom(std::string_view path, std::uint64_t offset) const override {
-            return base().readFileFrom(path, offset);  // with the file's identity
+        FilePart readFileFrom(std::string_view path, std::uint64_t offset,
+                              std::uint64_t most) const override {
+            return base().readFileFrom(path, offset, most);  // with the file's identity
         }
     } fs;
     const std::string filler(70, '.');

@@ -232,7 +232,13 @@ TEST(LogLinesTest, FileReadInPiecesGivesWhatAWholeReadGives) {
             std::string read;
             pieces.appendFile(test::PieceFileSystem(file, piece), "log", {}, &text,
                               [&](std::string_view bytes) { read += bytes; });
-            EXPECT_EQ(read, file);
+            // The reader is told every byte up to a NUL and at most the piece that holds it.
+            if (const std::size_t nul = file.find('\0'); nul == std::string::npos) {
+                EXPECT_EQ(read, file);
+            } else {
+                EXPECT_TRUE(file.starts_with(read));
+                EXPECT_GT(read.size(), nul);
+            }
             EXPECT_EQ(text, wholeText);
             ASSERT_EQ(linesOf(pieces), linesOf(whole));
             EXPECT_EQ(joinedOf(pieces), joinedOf(whole));

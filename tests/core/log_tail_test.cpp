@@ -72,10 +72,12 @@ class StampedFileSystem : public MemoryFileSystem {
         ++wholeReads[std::string(path)];
         return MemoryFileSystem::readFileInto(path, into);
     }
-    FilePart readFileFrom(std::string_view path, std::uint64_t offset) const override {
+    FilePart readFileFrom(std::string_view path, std::uint64_t offset,
+                          std::uint64_t most) const override {
         std::string bytes = readFile(path);
         const FileStamp stamp = *fileStamp(path);
         bytes.erase(0, static_cast<std::size_t>(std::min<std::uint64_t>(offset, bytes.size())));
+        bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(most, bytes.size())));
         return {std::move(bytes), stamp};
     }
 };
