@@ -1,6 +1,8 @@
 #include "app/main_window.h"
 
 #include <algorithm>
+#include <exception>
+#include <stop_token>
 #include <utility>
 
 #include <QApplication>
@@ -25,6 +27,7 @@
 #include "app/log_filter.h"
 #include "app/log_loader.h"
 #include "app/log_view.h"
+#include "app/overview_loader.h"
 #include "app/overview_window.h"
 #include "app/qt_text.h"
 #include "app/roster_actions.h"
@@ -91,7 +94,8 @@ TForm1::TForm1(DialogService& dialogs, const QString& exeFolder, const FileSyste
       fs_(fs),
       exeFolder_(exeFolder),
       openDialogLease_(this),
-      loader_(std::make_unique<LogLoader>(fs)) {
+      loader_(std::make_unique<LogLoader>(fs)),
+      overviewLoader_(std::make_unique<OverviewLoader>()) {
     Form1 = this;
     separator_ = groupSeparatorOfLocale();
     setObjectName(QStringLiteral("Form1"));
@@ -108,8 +112,10 @@ TForm1::TForm1(DialogService& dialogs, const QString& exeFolder, const FileSyste
 }
 
 TForm1::~TForm1() {
-    // A log being read is dropped before the window goes; its thread touches nothing of it.
+    // A log being read, or an overview being built, is dropped before the window goes; its
+    // thread touches nothing of it.
     loader_.reset();
+    overviewLoader_.reset();
     // Controls still send signals while they go (a spin box hidden with a text being typed
     // takes its value), when the window is no TForm1 any more.
     for (const QMetaObject::Connection& connection : handlerConnections_) {
@@ -654,6 +660,37 @@ void TForm1::SpinOrgsteuerChange() {
 namespace lw {
 
 // Export and overview.
+void TForm1::rebuildOverview() {
+    overviewLoader_->start(
+        [&fs = fs_, aoDir = AODir, characters = Characters,
+         count = CharCount](std::stop_token stop) {
+            return buildOverview(fs, aoDir, characters, count, std::move(stop));
+        },
+        [this](OverviewLoader::Result result) {
+            overviewBusy_.reset();
+            const bool show = std::exchange(overviewToShow_, false);
+            guarded([&] {
+                if (result.error) {
+                    try {
+                        std::rethrow_exception(result.error);
+                    } catch (const Error&) {
+                        if (show) {
+                            throw;
+                        }
+                        return;  // a log that cannot be read now: the open one stays as it was
+                    }
+                }
+                // The view may have gained lines while the logs were read.
+                followView(result.overview, fs_, live_->followed().figures(logLines_));
+                if (show) {
+                    overview_->showOverview(std::move(result.overview), OrgTaxPercent);
+                } else if (overview_->isVisible()) {
+                    overview_->updateOverview(std::move(result.overview));
+                }
+            });
+        });
+}
+
 void TForm1::Exportieren1Click() {
     loader_->finish();  // the lines of the last click, once they are all read
     exporter_->save(QString::fromUtf8("Verkäufe.csv"), [this] {

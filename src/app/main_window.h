@@ -36,6 +36,7 @@ namespace lw {
 class AnchoredLayout;
 class CsvExport;
 class LogFilter;
+class OverviewLoader;
 class OverviewWindow;
 class LogLoader;
 class LogView;
@@ -120,6 +121,8 @@ class TForm1 : public QMainWindow {
     // What reads the shop logs of a click; while a big log is read, the view stays empty and
     // the window goes on handling events.
     LogLoader& logLoader() { return *loader_; }
+    // Whether an overview is being built whose rows have not arrived yet.
+    bool overviewBuilding() const;
 
     // The filter field above the log view and the lines it lets through.
     LogFilter& logFilter() { return *filter_; }
@@ -218,8 +221,10 @@ class TForm1 : public QMainWindow {
     void showMoney();
     // Shows that no amount can be formed.
     void showNoAmounts();
-    // The overview, built afresh, with the logs in view counted as the view counts them.
-    Overview overviewOfView() const;
+    // Builds the overview afresh on a worker; once built, the logs in view count in it as the
+    // view counts them, and it is shown (after "Übersicht…") or takes the open one's place.
+    // The newest build wins.
+    void rebuildOverview();
     // Keeps the open overview in step with the lines in view; with `logsChanged` (the logs in
     // view are others now), it is built afresh.
     void overviewAfterChange(bool logsChanged);
@@ -245,6 +250,9 @@ class TForm1 : public QMainWindow {
     std::vector<QMetaObject::Connection> handlerConnections_;
     std::unique_ptr<LogLoader> loader_;
     std::optional<BusyCursor> loadBusy_;  // while "Alle" is read
+    std::unique_ptr<OverviewLoader> overviewLoader_;
+    std::optional<BusyCursor> overviewBusy_;  // while the overview asked for is built
+    bool overviewToShow_ = false;             // the overview being built is to be shown
     LogLines logLines_;
     LiveRefresh* live_ = nullptr;
     RosterActions* rosterActions_ = nullptr;

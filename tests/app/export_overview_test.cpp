@@ -123,6 +123,7 @@ TEST_F(ExportOverview, CancelWritesNothingAndAFailedWriteShowsTheErrorBox) {
 TEST_F(ExportOverview, OverviewRowsTotalAndRateFollowTheMainWindow) {
     openShops();
     form->Uebersicht1->trigger();
+    ASSERT_TRUE(overviewBuilt());
     OverviewWindow& overview = form->overviewWindow();
     EXPECT_TRUE(overview.isVisible());
     EXPECT_EQ(overview.windowTitle(), QString::fromUtf8("Übersicht"));

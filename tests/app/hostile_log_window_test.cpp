@@ -67,8 +67,9 @@ TEST_F(HostileLogWindow, ALogTooBigForTheMemoryIsNamedAndTheOthersShow) {
     EXPECT_TRUE(dialogs.errors.empty());
 
     form->Uebersicht1->trigger();
+    ASSERT_TRUE(overviewBuilt());
     OverviewWindow& overview = form->overviewWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return overview.isVisible(); }, 10'000));
+    ASSERT_TRUE(overview.isVisible());
     const QAbstractItemModel* table = overview.table()->model();
     EXPECT_EQ(table->index(0, OverviewModel::kName).data().toString(), "Big *");
     EXPECT_EQ(table->index(0, OverviewModel::kIncome).data().toString(), "-");

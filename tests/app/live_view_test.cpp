@@ -384,6 +384,7 @@ TEST_F(LiveView, TheOpenOverviewFollowsTheView) {
         openShop();
         click(entry);
         form->Uebersicht1->trigger();
+        ASSERT_TRUE(overviewBuilt());
         const OverviewModel& model = form->overviewWindow().model();
         ASSERT_EQ(model.overview().total, 120);
         append("Seller", "sold 3\nsold 4");
@@ -398,6 +399,7 @@ TEST_F(LiveView, TheOpenOverviewFollowsTheView) {
         if (entry == 2) {
             addShopLog("acc", "Idle", "idle 5\n");
             ASSERT_TRUE(showsSoon({"idle 5", "sold 100", "sold 20", "sold 3", "sold 4"}));
+            ASSERT_TRUE(overviewBuilt());  // a new log: built afresh
             EXPECT_EQ(model.overview().rows[0].total, 5);
             EXPECT_EQ(model.overview().total, 132);
             EXPECT_EQ(income(), "132 Credits");
@@ -436,6 +438,7 @@ TEST_F(LiveView, ARunTooLargeShowsNoAmountsAndTheBoxOncePerView) {
     EXPECT_EQ(amounts(), none);
 
     form->Uebersicht1->trigger();
+    ASSERT_TRUE(overviewBuilt());
     OverviewWindow& overview = form->overviewWindow();
     ASSERT_TRUE(overview.isVisible());
     const QAbstractItemModel* table = overview.table()->model();
