@@ -513,6 +513,7 @@ void TForm1::loadLines(std::vector<std::string> paths, std::function<void()> the
                            viewFirstLines_ = std::move(result.firstLines);
                            live_->follow();
                            then();
+                           toldUnread_.clear();  // a click tells them all again
                            showUnreadLogs();
                        });
                    });
@@ -522,10 +523,14 @@ void TForm1::loadLines(std::vector<std::string> paths, std::function<void()> the
 }
 
 void TForm1::showUnreadLogs() {
+    std::vector<std::pair<std::string, std::string>> unread = live_->followed().unread();
     QStringList texts;
-    for (const auto& [path, why] : live_->followed().unread()) {
-        texts.append(displayText(why));
+    for (const auto& log : unread) {
+        if (std::find(toldUnread_.begin(), toldUnread_.end(), log) == toldUnread_.end()) {
+            texts.append(displayText(log.second));
+        }
     }
+    toldUnread_ = std::move(unread);
     if (!texts.isEmpty()) {
         dialogs_.showMessage(texts.join(QLatin1Char('\n')));
     }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QMainWindow>
@@ -235,7 +236,8 @@ class TForm1 : public QMainWindow {
     // meanwhile for big ones.
     void loadLines(std::vector<std::string> paths, std::function<void()> then);
     // Tells in a message box which logs of the view were left unread and why (too big for the
-    // memory free); the others are shown meanwhile.
+    // memory free), but for those it told of before in this view; the others are shown
+    // meanwhile.
     void showUnreadLogs();
     // Drops the shop logs being read, whose lines then never show.
     void cancelLoad();
@@ -265,6 +267,8 @@ class TForm1 : public QMainWindow {
     std::vector<std::size_t> viewFirstLines_;
     bool logInView_ = false;     // logLines_ holds a log (not the "nothing sold" line, not nothing)
     bool noGameFolder_ = false;  // logLines_ holds the line that the game folder is not there
+    // The logs of the view left unread that the message box told of, each with why.
+    std::vector<std::pair<std::string, std::string>> toldUnread_;
     bool sumErrorShown_ = false;  // the error box told of a run too large in this view
     std::string separator_;
     bool scanning_ = false;

@@ -30,6 +30,7 @@ void TForm1::createLiveRefresh() {
         live_->follow();
         amountsAfterChange();
         overviewAfterChange(true);
+        showUnreadLogs();  // a log that grew too big while shown
     };
     window.noLog = [this] { showNoLog(true); };
     live_ = new LiveRefresh(fs_, *loader_, logLines_, std::move(window), this);
@@ -106,6 +107,7 @@ void TForm1::linesReadAgain() {
     MemoPlayershoplog->setAddedLines(filter_->shownRanges(live_->followed().added()));
     amountsAfterChange();
     overviewAfterChange(false);
+    showUnreadLogs();  // a log that grew too big while shown
 }
 
 void TForm1::takeViewPaths() {

@@ -41,6 +41,7 @@ TEST_F(HostileLogWindow, ALogTooBigForTheMemoryIsNamedAndTheOthersShow) {
     fs.pseudo = "Faked";
     writeLaterStart();
     open(fs);
+    showActive();
     ASSERT_EQ(entries(), (std::vector<std::string>{"Big", "Endless", "Faked", "Seller", "Alle"}));
     const std::string big = gameDir() + nativePath("Prefs\\acc\\Big\\Playershoplog.html");
     const QString message = QString::fromStdString(tooBigText(big, fs.hugeSize, 1'000'000'000));
@@ -76,6 +77,21 @@ TEST_F(HostileLogWindow, ALogTooBigForTheMemoryIsNamedAndTheOthersShow) {
     EXPECT_EQ(table->index(3, OverviewModel::kIncome).data().toString(), "100");
     EXPECT_EQ(overview.note(),
               "* Big: " + message + QString::fromUtf8(" Nicht in „Gesamt“ enthalten."));
+    EXPECT_TRUE(dialogs.errors.empty());
+
+    // Seller's log grows past the memory while "Alle" follows it: its lines go, the box names
+    // it (and not Big again), the overview leaves it out.
+    fs.endless.clear();  // its size tells less than was read: it would be read again and again
+    fs.huge = "Seller";
+    dir.write("game/Prefs/acc/Seller/Playershoplog.html", "sold 100\nsold 1\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.messages.size() == 3; }, 10'000));
+    const std::string seller = gameDir() + nativePath("Prefs\\acc\\Seller\\Playershoplog.html");
+    EXPECT_TRUE(dialogs.messages.back().startsWith(
+        QString::fromStdString("Das Shoplog \"" + seller + "\" (30,0 GiB)")));
+    ASSERT_FALSE(viewLines().empty());
+    EXPECT_NE(viewLines().back(), "sold 100");
+    ASSERT_TRUE(overviewBuilt());
+    EXPECT_EQ(table->index(3, OverviewModel::kIncome).data().toString(), "-");
     EXPECT_TRUE(dialogs.errors.empty());
 }
 
