@@ -323,16 +323,27 @@ TEST_F(LiveView, AGameFolderThatGoesAwayIsNamedAndFollowedWhenItIsBack) {
             form.reset();
             fs::remove_all(dir.path() / "game");
             fs::remove_all(dir.path() / "away");
+            fs::remove_all(dir.path() / "bin");
             openShop();
             click(entry);
             ASSERT_EQ(viewLines(), (Lines{"sold 100", "sold 20"}));
             const fs::path folder = c.folder(dir.path() / "game");
+#ifdef _WIN32
+            int removals = 0;  // each removal's own place in the bin
+#endif
             const auto goAway = [&] {
-                if (c.removed) {
-                    fs::remove_all(folder);
-                } else {
+                if (!c.removed) {
                     fs::rename(folder, dir.path() / "away");
+                    return;
                 }
+#ifdef _WIN32
+                // Deleting in Explorer moves the folder to the recycle bin; a delete proper of
+                // folders that are still watched never ends under Wine.
+                fs::create_directories(dir.path() / "bin");
+                fs::rename(folder, dir.path() / "bin" / std::to_string(++removals));
+#else
+                fs::remove_all(folder);
+#endif
             };
             const auto comeBack = [&] {
                 if (c.removed) {
