@@ -19,6 +19,7 @@
 #include "core/path.h"
 #include "core/shop_log.h"
 #include "support/hostile_file_system.h"
+#include "support/log_lines_of.h"
 #include "support/piece_file_system.h"
 #include "support/temp_dir.h"
 
@@ -31,13 +32,7 @@ namespace {
 
 constexpr std::size_t kPiece = std::size_t{128} << 10;
 
-std::vector<std::string> linesOf(const LogLines& lines) {
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        out.emplace_back(lines[i]);
-    }
-    return out;
-}
+using test::linesOf;
 
 // A log of zeros after its text: what follows the NUL is neither shown nor summed, nor read
 // past the piece that holds the NUL.

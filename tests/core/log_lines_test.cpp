@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "core/error.h"
+#include "support/log_lines_of.h"
 #include "support/piece_file_system.h"
 #include "support/temp_dir.h"
 
@@ -22,13 +23,7 @@ using namespace std::string_view_literals;
 
 constexpr std::string_view kOpen = "<div indent=wrapped>";
 
-std::vector<std::string> linesOf(const LogLines& lines) {
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        out.emplace_back(lines[i]);
-    }
-    return out;
-}
+using test::linesOf;
 
 // All lines joined by "\n", as the stretches of the whole text give them.
 std::string joinedOf(const LogLines& lines) {
