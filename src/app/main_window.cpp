@@ -671,7 +671,11 @@ void TForm1::rebuildOverview() {
          count = CharCount](std::stop_token stop) {
             return buildOverview(fs, aoDir, characters, count, std::move(stop));
         },
-        [this](OverviewLoader::Result result) {
+        [this, aoDir = AODir, characters = Characters](OverviewLoader::Result result) {
+            if (aoDir != AODir || characters != Characters) {
+                rebuildOverview();  // another game folder or roster meanwhile
+                return;
+            }
             overviewBusy_.reset();
             const bool show = std::exchange(overviewToShow_, false);
             guarded([&] {

@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -266,7 +267,8 @@ TEST_F(LogLoading, ErrorsShowAsForASmallLog) {
 }
 
 // The overview reads every log on a worker: meanwhile the window answers, with the busy
-// cursor, and the overview shows once all are read, counting what the view shows then.
+// cursor, and the overview shows once all are read, counting what the view shows then and
+// naming the characters as they are named then.
 TEST_F(LogLoading, TheOverviewIsBuiltWhileTheWindowAnswers) {
     openShop();
     click(2);
@@ -278,9 +280,12 @@ TEST_F(LogLoading, TheOverviewIsBuiltWhileTheWindowAnswers) {
     EXPECT_FALSE(form->overviewWindow().isVisible());
     ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
-    click(0);  // a character without a log: shown at once
+    click(0);  // a character without a log: shown at once, and renamed
     EXPECT_EQ(viewLines(), std::vector<std::string>{"Der Char Idle hat nichts verkauft"});
     EXPECT_EQ(income(), "0 Credits");
+    ASSERT_TRUE(form->nameEditorShown());
+    form->edCharname->setText("Ruhig");
+    form->btnCharname->click();
 
     fs.open();
     ASSERT_TRUE(overviewBuilt());
@@ -288,6 +293,7 @@ TEST_F(LogLoading, TheOverviewIsBuiltWhileTheWindowAnswers) {
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     const Overview& overview = form->overviewWindow().model().overview();
     ASSERT_EQ(overview.rows.size(), 3u);
+    EXPECT_EQ(overview.rows[0].name, "Ruhig");  // built again for the new name
     EXPECT_EQ(overview.rows[2].total, 120);
     EXPECT_EQ(overview.total, 127);
     EXPECT_TRUE(dialogs.errors.empty());
