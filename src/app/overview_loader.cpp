@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "app/worker_thread.h"
+
 namespace lw {
 
 struct OverviewLoader::Job {
@@ -21,23 +23,16 @@ OverviewLoader::~OverviewLoader() {
 void OverviewLoader::start(Build build, Done done) {
     cancel();
     auto job = std::make_shared<Job>(Job{std::move(build), std::move(done), {}});
-    // The thread of a build dropped before waits until that one has ended, so that only one
-    // build reads the logs at a time however often it is asked for.
-    worker_ = std::jthread([this, job, before = std::move(worker_)](std::stop_token stop) mutable {
-        if (before.joinable()) {
-            before.join();
-        }
-        try {
-            job->result.overview = job->build(stop);
-        } catch (...) {
-            job->result.error = std::current_exception();
-        }
-        if (stop.stop_requested()) {
-            return;
-        }
-        QMetaObject::invokeMethod(
-            this, [this, job] { deliver(job); }, Qt::QueuedConnection);
-    });
+    worker_ = threadAfter(
+        std::move(worker_), this,
+        [job](std::stop_token stop) {
+            try {
+                job->result.overview = job->build(stop);
+            } catch (...) {
+                job->result.error = std::current_exception();
+            }
+        },
+        [this, job] { deliver(job); });
     // Only now: a thread that could not be made leaves no build running.
     job_ = job;
 }
