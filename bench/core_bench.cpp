@@ -5,6 +5,7 @@
 // times a wrong result; that run also warms the caches.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "core/amount_text.h"
 #include "core/earnings.h"
 #include "core/find_files.h"
+#include "core/followed_logs.h"
 #include "core/line_filter.h"
 #include "core/log_lines.h"
 #include "core/log_scan.h"
@@ -25,6 +27,10 @@
 #include "game_logs.h"
 #include "game_manifest.h"
 #include "support/link_trees.h"
+
+#ifdef __linux__
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -90,6 +96,43 @@ HostileGames makeHostileGames(const std::filesystem::path& dataFolder) {
     return {(root / "").string(), (ladder / "").string()};
 }
 
+// A game folder of the shop logs that once froze the window or ended the program: one of more
+// bytes than the memory free allows to read (sparse), 4 GiB of zeros after a sale (sparse), and
+// on Linux links to /proc/self/pagemap and /dev/zero and a FIFO, beside an ordinary log. "Alle"
+// and the overview on it read the ordinary log and the sale before the zeros, and nothing more.
+std::string hostileLogs;
+
+std::string makeHostileLogs(const std::filesystem::path& dataFolder) {
+    const auto ao = dataFolder / "hostile-logs" / "AO";
+    std::filesystem::remove_all(ao.parent_path());  // removes the links, never what they lead to
+    const auto logOf = [&](const char* character) {
+        const auto folder = ao / "Prefs" / "Acc" / character;
+        std::filesystem::create_directories(folder);
+        return folder / "Playershoplog.html";
+    };
+    std::ofstream(logOf("Seller"), std::ios::binary) << "Sold Ring for 100\r\n";
+    std::ofstream(logOf("Zeros"), std::ios::binary) << "sold 9\n";
+    std::filesystem::resize_file(logOf("Zeros"), std::uint64_t{4} << 30);
+    std::ofstream(logOf("Big"), std::ios::binary) << "sold 5\n";
+    // Twice its bytes exceed the memory free, however much the machine has.
+    const std::uint64_t free = fileSystem().availableMemory().value_or(0);
+    std::filesystem::resize_file(logOf("Big"), std::max(free, std::uint64_t{30} << 30));
+#ifdef __linux__
+    std::filesystem::create_symlink("/proc/self/pagemap", logOf("Pagemap"));
+    std::filesystem::create_symlink("/dev/zero", logOf("DevZero"));
+    if (::mkfifo(logOf("Fifo").c_str(), 0600) != 0) {
+        throw std::runtime_error("cannot make a FIFO in " + ao.string());
+    }
+#endif
+    return (ao / "").string();
+}
+
+// What a click on "Alle" asks of the core, with the logs followed as the window follows them.
+lw::LogLines allHostileLogs(lw::FollowedLogs& followed) {
+    return lw::loadShopLogs(fileSystem(), lw::findShopLogs(fileSystem(), hostileLogs), {},
+                            &followed);
+}
+
 void checkResults() {
     std::vector<std::string> prefs;
     lw::FindFiles(lw::prefsSearchPath(game.aoDir), prefs, fileSystem());
@@ -119,6 +162,14 @@ void checkResults() {
     expect(!behindRoot.empty() && behindRoot[0].CharDir == "Char", 1, "character beside /");
     // Every rung's prefs.xml lies below the one character, the first rung.
     expect(static_cast<std::int64_t>(scanCharacters(hostile.ladder).size()), 1, "ladder");
+
+    lw::FollowedLogs followed;
+    const lw::LogLines lines = allHostileLogs(followed);
+    expect(static_cast<std::int64_t>(lines.size()), 2, "hostile logs: lines");
+    expect(lw::sumCredits(lines), 109, "hostile logs: credits");
+    expect(static_cast<std::int64_t>(followed.unread().size()), 1, "hostile logs: left unread");
+    expect(lw::buildOverview(fileSystem(), hostileLogs, {}, 0).total, 109,
+           "hostile logs: overview total");
 }
 
 void BM_FindFiles(benchmark::State& state) {
@@ -191,6 +242,23 @@ void BM_Overview(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * game.logBytes);
 }
 BENCHMARK(BM_Overview)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// "Alle" and the overview on the hostile logs: each must end as fast as the ordinary log and
+// the sale before the zeros can be read.
+void BM_HostileLogsAlle(benchmark::State& state) {
+    for (auto _ : state) {
+        lw::FollowedLogs followed;
+        benchmark::DoNotOptimize(lw::sumCredits(allHostileLogs(followed)));
+    }
+}
+BENCHMARK(BM_HostileLogsAlle)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_HostileLogsOverview(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(lw::buildOverview(fileSystem(), hostileLogs, {}, 0).total);
+    }
+}
+BENCHMARK(BM_HostileLogsOverview)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The filter over all lines for an item's name (one line in sixteen holds it) and for a word
 // that every line holds, which copies every line into the filtered view.
@@ -311,6 +379,7 @@ int main(int argc, char** argv) {
     return lw::bench::benchmarkMain(argc, argv, "core_bench", [](const char* data) {
         game = lw::bench::readManifest(data);
         hostile = makeHostileGames(data);
+        hostileLogs = makeHostileLogs(data);
         checkResults();
     });
 }

@@ -3,6 +3,7 @@
 #include <system_error>
 #include <utility>
 
+#include "app/worker_thread.h"
 #include "core/shop_log.h"
 
 namespace lw {
@@ -38,25 +39,20 @@ void LogLoader::start(std::vector<std::string> paths, Done done) {
         job->done(std::move(job->result));
         return;
     }
-    // The thread of a load dropped before waits until the one before it has ended, so that
-    // only one load's bytes are in memory at a time however fast the clicks come.
-    worker_ = std::jthread([this, job, before = std::move(worker_)](std::stop_token stop) mutable {
-        if (before.joinable()) {
-            before.join();
-        }
-        try {
-            job->result.lines =
-                loadShopLogs(fs_, job->paths, stop, &job->result.followed, &job->result.firstLines);
-        } catch (...) {
-            job->result.error = std::current_exception();
-        }
-        if (stop.stop_requested()) {
-            job->result = {};  // the memory goes back here, not on the window's thread
-            return;
-        }
-        QMetaObject::invokeMethod(
-            this, [this, job] { deliver(job); }, Qt::QueuedConnection);
-    });
+    worker_ = threadAfter(
+        std::move(worker_), this,
+        [this, job](std::stop_token stop) {
+            try {
+                job->result.lines = loadShopLogs(fs_, job->paths, stop, &job->result.followed,
+                                                 &job->result.firstLines);
+            } catch (...) {
+                job->result.error = std::current_exception();
+            }
+            if (stop.stop_requested()) {
+                job->result = {};  // the memory goes back here, not on the window's thread
+            }
+        },
+        [this, job] { deliver(job); });
     // Only now: a thread that could not be made leaves no load running. Its result cannot
     // arrive before, since it comes through this thread's event loop.
     job_ = job;

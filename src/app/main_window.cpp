@@ -1,6 +1,8 @@
 #include "app/main_window.h"
 
 #include <algorithm>
+#include <exception>
+#include <stop_token>
 #include <utility>
 
 #include <QApplication>
@@ -15,6 +17,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalBlocker>
+#include <QStringList>
 
 #include "app/about_text.h"
 #include "app/anchored_layout.h"
@@ -26,6 +29,7 @@
 #include "app/log_filter.h"
 #include "app/log_loader.h"
 #include "app/log_view.h"
+#include "app/overview_loader.h"
 #include "app/overview_window.h"
 #include "app/qt_text.h"
 #include "app/roster_actions.h"
@@ -99,7 +103,8 @@ TForm1::TForm1(DialogService& dialogs, const QString& exeFolder, const FileSyste
       fs_(fs),
       exeFolder_(exeFolder),
       openDialogLease_(this),
-      loader_(std::make_unique<LogLoader>(fs)) {
+      loader_(std::make_unique<LogLoader>(fs)),
+      overviewLoader_(std::make_unique<OverviewLoader>()) {
     Form1 = this;
     separator_ = groupSeparatorOfLocale();
     setObjectName(QStringLiteral("Form1"));
@@ -116,10 +121,12 @@ TForm1::TForm1(DialogService& dialogs, const QString& exeFolder, const FileSyste
 }
 
 TForm1::~TForm1() {
-    // A log being read is dropped before the window goes; its thread touches nothing of it.
+    // A log being read, or an overview being built, is dropped before the window goes; its
+    // thread touches nothing of it.
     loader_.reset();
     // So is a filter, whose thread reads the lines in view.
     filter_->cancel();
+    overviewLoader_.reset();
     // Controls still send signals while they go (a spin box hidden with a text being typed
     // takes its value), when the window is no TForm1 any more.
     for (const QMetaObject::Connection& connection : handlerConnections_) {
@@ -608,10 +615,26 @@ void TForm1::loadLines(std::vector<std::string> paths, std::function<void()> the
                            viewFirstLines_ = std::move(result.firstLines);
                            live_->follow();
                            then();
+                           toldUnread_.clear();  // a click tells them all again
+                           showUnreadLogs();
                        });
                    });
     if (loader_->running()) {
         btnCharname->setEnabled(false);
+    }
+}
+
+void TForm1::showUnreadLogs() {
+    std::vector<std::pair<std::string, std::string>> unread = live_->followed().unread();
+    QStringList texts;
+    for (const auto& log : unread) {
+        if (std::find(toldUnread_.begin(), toldUnread_.end(), log) == toldUnread_.end()) {
+            texts.append(displayText(log.second));
+        }
+    }
+    toldUnread_ = std::move(unread);
+    if (!texts.isEmpty()) {
+        dialogs_.showMessage(texts.join(QLatin1Char('\n')));
     }
 }
 
@@ -662,17 +685,14 @@ std::optional<std::vector<std::string>> TForm1::shownLogPaths(const std::string&
     if (gameFolderMissing(fs_, AODir)) {
         return std::nullopt;
     }
-    std::vector<std::string> paths;
     if (entry == kAll) {
-        FindFiles(shopLogSearchPath(AODir), paths, fs_);
-        return paths;
+        return findShopLogs(fs_, AODir);
     }
     std::string path = shopLogPath(AODir, Characters[static_cast<std::size_t>(SelIndex)]);
     if (!shopLogExists(fs_, path)) {
         return std::nullopt;
     }
-    paths.push_back(std::move(path));
-    return paths;
+    return std::vector<std::string>{std::move(path)};
 }
 
 void TForm1::amountsAfterChange() {
@@ -747,6 +767,41 @@ void TForm1::SpinOrgsteuerChange() {
 namespace lw {
 
 // Export and overview.
+void TForm1::rebuildOverview() {
+    overviewLoader_->start(
+        [&fs = fs_, aoDir = AODir, characters = Characters,
+         count = CharCount](std::stop_token stop) {
+            return buildOverview(fs, aoDir, characters, count, std::move(stop));
+        },
+        [this, aoDir = AODir, characters = Characters](OverviewLoader::Result result) {
+            if (aoDir != AODir || characters != Characters) {
+                rebuildOverview();  // another game folder or roster meanwhile
+                return;
+            }
+            overviewBusy_.reset();
+            const bool show = std::exchange(overviewToShow_, false);
+            guarded([&] {
+                if (result.error) {
+                    try {
+                        std::rethrow_exception(result.error);
+                    } catch (const Error&) {
+                        if (show) {
+                            throw;
+                        }
+                        return;  // a log that cannot be read now: the open one stays as it was
+                    }
+                }
+                // The view may have gained lines while the logs were read.
+                followView(result.overview, fs_, live_->followed().figures(logLines_));
+                if (show) {
+                    overview_->showOverview(std::move(result.overview), OrgTaxPercent);
+                } else if (overview_->isVisible()) {
+                    overview_->updateOverview(std::move(result.overview));
+                }
+            });
+        });
+}
+
 void TForm1::Exportieren1Click() {
     loader_->finish();  // the lines of the last click, once they are all read
     filter_->finish();  // and filtered

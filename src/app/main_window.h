@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QMainWindow>
@@ -36,6 +37,7 @@ namespace lw {
 class AnchoredLayout;
 class CsvExport;
 class LogFilter;
+class OverviewLoader;
 class OverviewWindow;
 class LogLoader;
 class LogView;
@@ -124,6 +126,8 @@ class TForm1 : public QMainWindow {
     // What reads the shop logs of a click; while a big log is read, the view stays empty and
     // the window goes on handling events.
     LogLoader& logLoader() { return *loader_; }
+    // Whether an overview is being built whose rows have not arrived yet.
+    bool overviewBuilding() const;
 
     // The filter field above the log view and the lines it lets through.
     LogFilter& logFilter() { return *filter_; }
@@ -237,8 +241,10 @@ class TForm1 : public QMainWindow {
     void showMoney();
     // Shows that no amount can be formed.
     void showNoAmounts();
-    // The overview, built afresh, with the logs in view counted as the view counts them.
-    Overview overviewOfView() const;
+    // Builds the overview afresh on a worker; once built, the logs in view count in it as the
+    // view counts them, and it is shown (after "Übersicht…") or takes the open one's place.
+    // The newest build wins.
+    void rebuildOverview();
     // Keeps the open overview in step with the lines in view; with `logsChanged` (the logs in
     // view are others now), it is built afresh.
     void overviewAfterChange(bool logsChanged);
@@ -248,6 +254,10 @@ class TForm1 : public QMainWindow {
     // follows them), both as a handler: at once for small logs, after the event loop has run
     // meanwhile for big ones.
     void loadLines(std::vector<std::string> paths, std::function<void()> then);
+    // Tells in a message box which logs of the view were left unread and why (too big for the
+    // memory free), but for those it told of before in this view; the others are shown
+    // meanwhile.
+    void showUnreadLogs();
     // Drops the shop logs being read, whose lines then never show.
     void cancelLoad();
     void setEntryText(int index, const std::string& text);
@@ -261,6 +271,9 @@ class TForm1 : public QMainWindow {
     std::vector<QMetaObject::Connection> handlerConnections_;
     std::unique_ptr<LogLoader> loader_;
     std::optional<BusyCursor> loadBusy_;  // while "Alle" is read
+    std::unique_ptr<OverviewLoader> overviewLoader_;
+    std::optional<BusyCursor> overviewBusy_;  // while the overview asked for is built
+    bool overviewToShow_ = false;             // the overview being built is to be shown
     LogLines logLines_;
     LiveRefresh* live_ = nullptr;
     RosterActions* rosterActions_ = nullptr;
@@ -274,6 +287,8 @@ class TForm1 : public QMainWindow {
     std::vector<std::size_t> viewFirstLines_;
     bool logInView_ = false;     // logLines_ holds a log (not the "nothing sold" line, not nothing)
     bool noGameFolder_ = false;  // logLines_ holds the line that the game folder is not there
+    // The logs of the view left unread that the message box told of, each with why.
+    std::vector<std::pair<std::string, std::string>> toldUnread_;
     bool sumErrorShown_ = false;  // the error box told of a run too large in this view
     std::string separator_;
     bool scanning_ = false;

@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "app/busy_cursor.h"
 #include "app/live_refresh.h"
 #include "app/log_filter.h"
 #include "app/log_view.h"
+#include "app/overview_loader.h"
 #include "app/overview_window.h"
 #include "core/error.h"
 #include "core/overview.h"
@@ -30,6 +30,7 @@ void TForm1::createLiveRefresh() {
         live_->follow();
         amountsAfterChange();
         overviewAfterChange(true);
+        showUnreadLogs();  // a log that grew too big while shown
     };
     window.noLog = [this] { showNoLog(true); };
     live_ = new LiveRefresh(fs_, *loader_, logLines_, std::move(window), this);
@@ -108,6 +109,7 @@ void TForm1::linesReadAgain() {
     markView();
     amountsAfterChange();
     overviewAfterChange(false);
+    showUnreadLogs();  // a log that grew too big while shown
 }
 
 void TForm1::takeViewPaths() {
@@ -115,30 +117,33 @@ void TForm1::takeViewPaths() {
     viewFirstLines_ = live_->followed().firstLines();
 }
 
-Overview TForm1::overviewOfView() const {
-    Overview overview = buildOverview(fs_, AODir, Characters, CharCount);
-    followView(overview, fs_, live_->followed().figures(logLines_));
-    return overview;
+bool TForm1::overviewBuilding() const {
+    return overviewLoader_->running();
 }
 
 void TForm1::overviewAfterChange(bool logsChanged) {
     if (!overview_->isVisible()) {
+        return;  // one being built for "Übersicht…" counts the view when it arrives
+    }
+    if (logsChanged) {
+        rebuildOverview();
         return;
     }
-    try {
-        Overview overview = overview_->model().overview();
-        if (logsChanged || !followView(overview, fs_, live_->followed().figures(logLines_))) {
-            overview = overviewOfView();
-        }
+    Overview overview = overview_->model().overview();
+    if (followView(overview, fs_, live_->followed().figures(logLines_))) {
         overview_->updateOverview(std::move(overview));
-    } catch (const Error&) {
-        // A log that cannot be read now: the overview stays as it was, as the view does.
+    } else {
+        rebuildOverview();
     }
 }
 
 void TForm1::Uebersicht1Click() {
-    const BusyCursor busy;
-    overview_->showOverview(overviewOfView(), OrgTaxPercent);
+    // The window answers while every log is read; the busy cursor tells that work goes on.
+    overviewToShow_ = true;
+    if (!overviewBusy_) {
+        overviewBusy_.emplace();
+    }
+    rebuildOverview();
 }
 
 }  // namespace lw

@@ -79,10 +79,10 @@ QVariant OverviewModel::data(const QModelIndex& index, int role) const {
     const OverviewRow* r = total ? nullptr : &overview_.rows[static_cast<std::size_t>(row)];
     const std::int64_t lines = total ? overview_.lines : r->lines;
     const std::int64_t credits = total ? overview_.total : r->total;
-    const bool known = !overview_.missingFolder && (total || !r->error);
+    const bool known = !overview_.missingFolder && (total || r->summed());
     const int column = index.column();
-    if (role == Qt::ToolTipRole && !total && r->error) {
-        return displayText(*r->error);
+    if (role == Qt::ToolTipRole && !total && !r->summed()) {
+        return displayText(r->unread ? *r->unread : *r->error);
     }
     if (role == Qt::TextAlignmentRole) {
         return QVariant::fromValue(column >= kLines ? Qt::AlignRight | Qt::AlignVCenter
@@ -102,8 +102,8 @@ QVariant OverviewModel::data(const QModelIndex& index, int role) const {
             if (total) {
                 return QStringLiteral("Gesamt");
             }
-            return r->error && display ? displayText(r->name) + QStringLiteral(" *")
-                                       : displayText(r->name);
+            return !r->summed() && display ? displayText(r->name) + QStringLiteral(" *")
+                                           : displayText(r->name);
         case kAccount:
             return total ? QString() : displayText(r->account);
         case kLines:
@@ -249,6 +249,10 @@ void OverviewWindow::updateOverview(Overview overview) {
                          QString::fromUtf8(": Eine Zahl ist zu groß für die Summe (") +
                          displayText(*row.error) +
                          QString::fromUtf8("); nicht in „Gesamt“ enthalten."));
+        } else if (row.unread) {
+            lines.append(QStringLiteral("* ") + displayText(row.name) + QStringLiteral(": ") +
+                         displayText(*row.unread) +
+                         QString::fromUtf8(" Nicht in „Gesamt“ enthalten."));
         }
     }
     note_->setText(lines.join(QLatin1Char('\n')));

@@ -51,11 +51,17 @@ std::size_t FileSystem::readFileInto(std::string_view path, ReadBuffer& into) co
     return copyInto(readFile(path), into);
 }
 
-FilePart FileSystem::readFileFrom(std::string_view path, std::uint64_t offset) const {
+FilePart FileSystem::readFileFrom(std::string_view path, std::uint64_t offset,
+                                  std::uint64_t most) const {
     std::string bytes = readFile(path);
     const FileStamp stamp{0, 0, bytes.size(), 0};
     bytes.erase(0, static_cast<std::size_t>(std::min<std::uint64_t>(offset, bytes.size())));
+    bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(most, bytes.size())));
     return {std::move(bytes), stamp};
+}
+
+std::optional<std::uint64_t> FileSystem::availableMemory() const {
+    return std::nullopt;
 }
 
 bool isReplaceLeftover(std::string_view fileName, std::string_view entryName) {

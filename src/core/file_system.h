@@ -128,10 +128,11 @@ class FileSystem {
     virtual std::vector<DirEntry> listAdmitted(
         std::string_view diskFolder, const std::function<bool(const FolderId&)>& admit) const;
 
-    // Whether the folder given in its on-disk spelling lies on a pseudo file system of the
-    // kernel (/proc, /sys, /dev and their kind), which holds no game file and whose links lead
-    // all over the machine. The answer is the same for every folder of one FolderId::device.
-    virtual bool onPseudoFileSystem(std::string_view diskFolder) const = 0;
+    // Whether the folder or file given in its on-disk spelling (links followed) lies on a
+    // pseudo file system of the kernel (/proc, /sys, /dev and their kind), which holds no game
+    // file, whose links lead all over the machine and whose files may read without end. The
+    // answer is the same for every entry of one FolderId::device.
+    virtual bool onPseudoFileSystem(std::string_view diskPath) const = 0;
 
     // Whether a directory exists at the path (any letter case); a file there does not count.
     virtual bool isDirectory(std::string_view path) const = 0;
@@ -150,21 +151,34 @@ class FileSystem {
     // size; the machine's file systems tell all.
     virtual std::optional<FileStamp> fileStamp(std::string_view path) const;
 
-    // The bytes of the file at the path (any letter case) from `offset` to its end (none when
-    // it is shorter), read as readFile reads, with the file's stamp when it was opened.
-    // Throws cannotOpenFile(path, <reason>) when it cannot be opened or read. This one reads
-    // the whole file; the machine's file systems read only the part asked for.
-    virtual FilePart readFileFrom(std::string_view path, std::uint64_t offset) const;
+    // The bytes of the file at the path (any letter case) from `offset` on, at most `most` of
+    // them, up to its end as readFile reads it (none when it is shorter), with the file's stamp
+    // when it was opened. Throws cannotOpenFile(path, <reason>) when it cannot be opened or
+    // read. This one reads the whole file; the machine's file systems read only the part asked
+    // for.
+    static constexpr std::uint64_t kToEnd = ~std::uint64_t{0};
+    virtual FilePart readFileFrom(std::string_view path, std::uint64_t offset,
+                                  std::uint64_t most = kToEnd) const;
 
     // The whole content of the file at the path (any letter case), opened for reading only,
-    // with other readers allowed and writers refused where the system can say so.
+    // with other readers allowed and writers refused where the system can say so: its bytes up
+    // to the size it had when it was opened. What is written to it meanwhile is left for a
+    // later read, and a file that tells a size it does not keep to (one of a pseudo file
+    // system) is read no further than that size.
     // Throws cannotOpenFile(path, <reason>) when it cannot be opened or read.
     virtual std::string readFile(std::string_view path) const = 0;
 
     // Reads as readFile does, into memory that `into` gives, and returns how many bytes it
-    // wrote. This one copies what readFile returns; the machine's file systems read straight
-    // into it, which spares big logs a copy and zero-filled memory.
+    // wrote. The first room asked for tells the size the file had when it was opened. This one
+    // copies what readFile returns; the machine's file systems read straight into it, which
+    // spares big logs a copy and zero-filled memory.
     virtual std::size_t readFileInto(std::string_view path, ReadBuffer& into) const;
+
+    // How much memory the machine can give the program now without taking it from others (on
+    // Linux MemAvailable of /proc/meminfo, on Windows the available physical memory), in
+    // bytes; nullopt when it cannot be told. Reads of shop logs are checked against it first
+    // (memory_budget.h). This one cannot tell.
+    virtual std::optional<std::uint64_t> availableMemory() const;
 
     // As readFile, but nullopt where readFile throws: when there is no file at the path, or
     // one that cannot be opened or read.

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <ctime>
 #include <filesystem>
 #include <random>
@@ -133,22 +134,22 @@ std::optional<dev_t> devMountDevice() {
 }
 #endif
 
-// Whether the folder lies on a pseudo file system of the kernel. Most of them are told by their
-// type. The device nodes' file system (devtmpfs) reports the type of an ordinary tmpfs, as /tmp
-// and /run do, where a game folder may well be; it is told by being the one mounted at /dev.
+// Whether the folder or file lies on a pseudo file system of the kernel. Most of them are told
+// by their type. The device nodes' file system (devtmpfs) reports the type of an ordinary tmpfs, as
+// /tmp and /run do, where a game folder may well be; it is told by being the one mounted at /dev.
 // A path string alone would not do: links and other mount points lead into these file systems
 // under any name.
-bool isPseudoFileSystem(const char* folder) noexcept {
+bool isPseudoFileSystem(const char* path) noexcept {
 #ifdef __linux__
     struct stat st {};
-    if (::stat(folder, &st) != 0) {
+    if (::stat(path, &st) != 0) {
         return false;
     }
     if (const auto dev = devMountDevice(); dev && st.st_dev == *dev) {
         return true;
     }
     struct statfs info {};
-    if (::statfs(folder, &info) != 0) {
+    if (::statfs(path, &info) != 0) {
         return false;
     }
     switch (static_cast<std::uint32_t>(info.f_type)) {
@@ -172,8 +173,58 @@ bool isPseudoFileSystem(const char* folder) noexcept {
             return false;
     }
 #else
-    (void)folder;
+    (void)path;
     return false;
+#endif
+}
+
+// The memory the machine can give without taking it from others: on Linux the kernel's own
+// estimate, MemAvailable (page cache and free memory that can be had without swapping);
+// elsewhere the free pages.
+std::optional<std::uint64_t> availableMemoryNow() {
+#ifdef __linux__
+    const OpenFd file(::open("/proc/meminfo", O_RDONLY | O_CLOEXEC));
+    if (file.get() < 0) {
+        return std::nullopt;
+    }
+    char text[4096];
+    std::size_t size = 0;
+    for (ssize_t n = 0; size < sizeof text; size += static_cast<std::size_t>(n)) {
+        n = ::read(file.get(), text + size, sizeof text - size);
+        if (n < 0 && errno == EINTR) {
+            n = 0;
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+    }
+    const std::string_view info(text, size);
+    constexpr std::string_view kKey = "\nMemAvailable:";
+    const std::size_t at = info.find(kKey);
+    if (at == std::string_view::npos) {
+        return std::nullopt;  // a kernel before 3.14
+    }
+    std::uint64_t kib = 0;
+    const char* p = info.data() + at + kKey.size();
+    const char* const end = info.data() + info.size();
+    while (p != end && *p == ' ') {
+        ++p;
+    }
+    const auto [last, error] = std::from_chars(p, end, kib);
+    if (error != std::errc() || last == p) {
+        return std::nullopt;
+    }
+    return kib * 1024;
+#elif defined(_SC_AVPHYS_PAGES)
+    const long pages = ::sysconf(_SC_AVPHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pages < 0 || pageSize < 0) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
+#else
+    return std::nullopt;
 #endif
 }
 
@@ -319,9 +370,11 @@ class PosixFileSystem final : public FileSystem {
                         static_cast<std::uint64_t>(st.st_ino)};
     }
 
-    bool onPseudoFileSystem(std::string_view diskFolder) const override {
-        return isPseudoFileSystem(folderArg(std::string(diskFolder)));
+    bool onPseudoFileSystem(std::string_view diskPath) const override {
+        return isPseudoFileSystem(folderArg(std::string(diskPath)));
     }
+
+    std::optional<std::uint64_t> availableMemory() const override { return availableMemoryNow(); }
 
     bool isDirectory(std::string_view path) const override {
         struct stat st {};
@@ -356,9 +409,10 @@ class PosixFileSystem final : public FileSystem {
         return stampOf(st);
     }
 
-    FilePart readFileFrom(std::string_view path, std::uint64_t offset) const override {
+    FilePart readFileFrom(std::string_view path, std::uint64_t offset,
+                          std::uint64_t most) const override {
         FilePart part;
-        if (const int err = readWhole(path, part.bytes, offset, &part.stamp); err != 0) {
+        if (const int err = readWhole(path, part.bytes, offset, &part.stamp, most); err != 0) {
             throw cannotOpenFile(path, reasonText(err));
         }
         return part;
@@ -476,10 +530,12 @@ class PosixFileSystem final : public FileSystem {
                 static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
     }
 
-    // Reads the file from `offset` to its end into `into`, counting the bytes in `filled`, and
-    // when asked its stamp as opened into `stamp`; 0, or the errno that explains the failure.
+    // Reads the file from `offset` on, at most `most` bytes, into `into`, counting the bytes in
+    // `filled`, and when asked its stamp as opened into `stamp`; 0, or the errno that explains
+    // the failure.
     int readWhole(std::string_view path, ReadBuffer& into, std::size_t& filled,
-                  std::uint64_t offset = 0, FileStamp* stamp = nullptr) const {
+                  std::uint64_t offset = 0, FileStamp* stamp = nullptr,
+                  std::uint64_t most = kToEnd) const {
         filled = 0;
         const int fd = openAnyCase(path);
         if (fd < 0) {
@@ -504,16 +560,22 @@ class PosixFileSystem final : public FileSystem {
         if (start < 0 || (start > 0 && ::lseek(fd, start, SEEK_SET) < 0)) {
             return start < 0 ? EINVAL : errno;
         }
-        // The size is only a first guess: the game may be appending while we read, so the
-        // read goes on until end of file. One spare byte lets an unchanged file end without
-        // more room.
-        std::span<char> room =
-            into.room(0, static_cast<std::size_t>(std::max<off_t>(st.st_size - start, 0)) + 1);
-        for (;;) {
+        // The read ends at the size the file had when it was opened: what the game appends
+        // meanwhile is read by the next look, and a file of a pseudo file system, which may
+        // read without end, tells a size that it is held to.
+        std::uint64_t left = std::min<std::uint64_t>(
+            static_cast<std::uint64_t>(std::max<off_t>(st.st_size - start, 0)), most);
+        if (left == 0) {
+            return 0;
+        }
+        std::span<char> room = into.room(0, static_cast<std::size_t>(left));
+        while (left > 0) {
             if (room.empty()) {
-                room = into.room(filled, std::max<std::size_t>(filled, 4096));
+                room = into.room(filled, static_cast<std::size_t>(left));
             }
-            const ssize_t n = ::read(fd, room.data(), room.size());
+            const std::size_t want =
+                static_cast<std::size_t>(std::min<std::uint64_t>(room.size(), left));
+            const ssize_t n = ::read(fd, room.data(), want);
             if (n < 0 && errno == EINTR) {
                 continue;
             }
@@ -521,19 +583,21 @@ class PosixFileSystem final : public FileSystem {
                 return errno;
             }
             if (n == 0) {
-                return 0;
+                return 0;  // it shrank meanwhile
             }
             filled += static_cast<std::size_t>(n);
+            left -= static_cast<std::uint64_t>(n);
             room = room.subspan(static_cast<std::size_t>(n));
         }
+        return 0;
     }
 
     // readWhole into a string, cut to the bytes read.
     int readWhole(std::string_view path, std::string& bytes, std::uint64_t offset = 0,
-                  FileStamp* stamp = nullptr) const {
+                  FileStamp* stamp = nullptr, std::uint64_t most = kToEnd) const {
         StringReadBuffer into(bytes);
         std::size_t filled = 0;
-        const int err = readWhole(path, into, filled, offset, stamp);
+        const int err = readWhole(path, into, filled, offset, stamp, most);
         bytes.resize(filled);
         return err;
     }

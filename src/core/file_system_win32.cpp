@@ -108,9 +108,6 @@ bool ntfsLess(const std::wstring& a, const std::wstring& b) {
                                 static_cast<int>(b.size()), TRUE) == CSTR_LESS_THAN;
 }
 
-// The whole file; nullopt with the system's error code in `error` when it cannot be opened or
-// read. Others may go on reading, writing, renaming or deleting it meanwhile: the game keeps its
-// shop log open for writing while it runs, and may hold a file open that way at any time.
 FileStamp stampOf(const BY_HANDLE_FILE_INFORMATION& info) {
     return {info.dwVolumeSerialNumber,
             (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow,
@@ -119,11 +116,14 @@ FileStamp stampOf(const BY_HANDLE_FILE_INFORMATION& info) {
                                       info.ftLastWriteTime.dwLowDateTime)};
 }
 
-// Reads the file from `offset` to its end into `into`, counting the bytes in `filled`, and when
-// asked its stamp as opened into `stamp`; false, with the system's error in `error`, when it
-// fails.
+// Reads the file from `offset` on, at most `most` bytes, into `into`, counting the bytes in
+// `filled`, and when asked its stamp as opened into `stamp`; false, with the system's error in
+// `error`, when it fails. Others may go on reading, writing, renaming or deleting it meanwhile:
+// the game keeps its shop log open for writing while it runs, and may hold a file open that way
+// at any time.
 bool readWhole(std::string_view path, ReadBuffer& into, std::size_t& filled, DWORD& error,
-               std::uint64_t offset = 0, FileStamp* stamp = nullptr) {
+               std::uint64_t offset = 0, FileStamp* stamp = nullptr,
+               std::uint64_t most = FileSystem::kToEnd) {
     filled = 0;
     Handle file(CreateFileW(wide(path).c_str(), GENERIC_READ,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -132,12 +132,17 @@ bool readWhole(std::string_view path, ReadBuffer& into, std::size_t& filled, DWO
         error = GetLastError();
         return false;
     }
+    // Devices and pipes could block or never end.
+    if (GetFileType(file.get()) != FILE_TYPE_DISK) {
+        error = ERROR_INVALID_FUNCTION;
+        return false;
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(file.get(), &info)) {
+        error = GetLastError();
+        return false;
+    }
     if (stamp != nullptr) {
-        BY_HANDLE_FILE_INFORMATION info;
-        if (!GetFileInformationByHandle(file.get(), &info)) {
-            error = GetLastError();
-            return false;
-        }
         *stamp = stampOf(info);
     }
     LARGE_INTEGER start{};
@@ -146,39 +151,42 @@ bool readWhole(std::string_view path, ReadBuffer& into, std::size_t& filled, DWO
         error = GetLastError();
         return false;
     }
-    // The size is a first guess only: the game may be appending while we read, so reading goes
-    // on to the end. One spare byte lets an unchanged file end without more room.
-    LARGE_INTEGER size{};
-    const bool sized = GetFileSizeEx(file.get(), &size) != 0;
-    std::span<char> room =
-        into.room(0, sized && size.QuadPart > start.QuadPart
-                         ? static_cast<std::size_t>(size.QuadPart - start.QuadPart) + 1
-                         : 4096);
-    while (true) {
+    // The read ends at the size the file had when it was opened: what the game appends
+    // meanwhile is read by the next look.
+    const std::uint64_t size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+    std::uint64_t left = std::min(size > offset ? size - offset : 0, most);
+    if (left == 0) {
+        return true;
+    }
+    std::span<char> room = into.room(0, static_cast<std::size_t>(left));
+    while (left > 0) {
         if (room.empty()) {
-            room = into.room(filled, std::max<std::size_t>(filled, 4096));
+            room = into.room(filled, static_cast<std::size_t>(left));
         }
-        const auto want = static_cast<DWORD>(std::min<std::size_t>(room.size(), kChunk));
+        const auto want = static_cast<DWORD>(std::min<std::uint64_t>({room.size(), kChunk, left}));
         DWORD got = 0;
         if (!ReadFile(file.get(), room.data(), want, &got, nullptr)) {
             error = GetLastError();
             return false;
         }
         if (got == 0) {
-            return true;
+            return true;  // it shrank meanwhile
         }
         filled += got;
+        left -= got;
         room = room.subspan(got);
     }
+    return true;
 }
 
 // readWhole into a string, cut to the bytes read; nullopt when it fails.
 std::optional<std::string> readWhole(std::string_view path, DWORD& error, std::uint64_t offset = 0,
-                                     FileStamp* stamp = nullptr) {
+                                     FileStamp* stamp = nullptr,
+                                     std::uint64_t most = FileSystem::kToEnd) {
     std::string content;
     StringReadBuffer into(content);
     std::size_t filled = 0;
-    if (!readWhole(path, into, filled, error, offset, stamp)) {
+    if (!readWhole(path, into, filled, error, offset, stamp, most)) {
         return std::nullopt;
     }
     content.resize(filled);
@@ -288,8 +296,17 @@ class Win32FileSystem final : public FileSystem {
                         (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
     }
 
-    // Windows has no pseudo file systems that a folder path could lead into.
+    // Windows has no pseudo file systems that a path could lead into.
     bool onPseudoFileSystem(std::string_view) const override { return false; }
+
+    std::optional<std::uint64_t> availableMemory() const override {
+        MEMORYSTATUSEX status{};
+        status.dwLength = sizeof status;
+        if (!GlobalMemoryStatusEx(&status)) {
+            return std::nullopt;
+        }
+        return status.ullAvailPhys;
+    }
 
     bool isDirectory(std::string_view path) const override {
         const DWORD attributes = GetFileAttributesW(wide(path).c_str());
@@ -333,10 +350,11 @@ class Win32FileSystem final : public FileSystem {
         return stampOf(info);
     }
 
-    FilePart readFileFrom(std::string_view path, std::uint64_t offset) const override {
+    FilePart readFileFrom(std::string_view path, std::uint64_t offset,
+                          std::uint64_t most) const override {
         DWORD error = 0;
         FilePart part;
-        auto content = readWhole(path, error, offset, &part.stamp);
+        auto content = readWhole(path, error, offset, &part.stamp, most);
         if (!content) {
             throw cannotOpenFile(path, systemMessage(error));
         }

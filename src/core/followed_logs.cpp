@@ -136,13 +136,23 @@ std::vector<LineRange> FollowedLogs::added() const {
     return ranges;
 }
 
+std::vector<std::pair<std::string, std::string>> FollowedLogs::unread() const {
+    std::vector<std::pair<std::string, std::string>> unread;
+    for (const Log& log : logs_) {
+        if (log.tail.unread()) {
+            unread.emplace_back(log.tail.path(), *log.tail.unread());
+        }
+    }
+    return unread;
+}
+
 std::vector<LogFigures> FollowedLogs::figures(const LogLines& lines) const {
     std::vector<LogFigures> figures;
     figures.reserve(logs_.size());
     std::size_t start = 0;
     for (const Log& log : logs_) {
         figures.push_back({log.tail.path(), static_cast<std::int64_t>(log.lines),
-                           lines.credits({start, log.lines})});
+                           lines.credits({start, log.lines}), log.tail.unread()});
         start += log.lines;
     }
     return figures;

@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/file_system.h"
@@ -12,11 +14,12 @@
 namespace lw {
 
 // What the lines in view hold of one shop log: its path, how many lines and the sum of their
-// credits.
+// credits; or, for a log left unread, why (LogTail::unread).
 struct LogFigures {
     std::string path;
     std::int64_t lines = 0;
     CreditSum credits;
+    std::optional<std::string> unread;
 };
 
 // The shop logs whose lines are in view, in view order, each with what was read of it and the
@@ -71,6 +74,9 @@ class FollowedLogs {
 
     // The lines added since the logs were first read, in view order.
     std::vector<LineRange> added() const;
+
+    // The logs left unread (LogTail::unread), in view order: each one's path and why.
+    std::vector<std::pair<std::string, std::string>> unread() const;
 
     // What `lines`, which hold the logs' lines in this order, hold of each log, in view order.
     std::vector<LogFigures> figures(const LogLines& lines) const;

@@ -161,6 +161,9 @@ class LogLines::FileFeed final : public ReadBuffer {
 
     // Thrown by room when the load is to stop: the reader ends there, within one piece.
     struct Stopped {};
+    // Thrown by room when the file's text has ended: the reader ends there, and what it gave
+    // so far counts.
+    struct Ended {};
 
     std::span<char> room(std::size_t filled, std::size_t more) override {
         if (stopped_ || stop_.stop_requested()) {
@@ -174,14 +177,20 @@ class LogLines::FileFeed final : public ReadBuffer {
             lines_.room(0, more);
         }
         take(filled - taken_);
-        // Bytes read after a NUL count for nothing and go over one another.
+        // Nothing after a NUL is text, so nothing after it is read. A file that reads on past
+        // the size it told by more than a piece (one of a pseudo file system that reads without
+        // end) is read no further either.
+        if (ended_ || (filled >= expected_ && filled - expected_ >= kPiece)) {
+            throw Ended{};
+        }
         const std::size_t held = textHeld() + pending_;
-        const std::size_t want = filled < expected_ ? std::min(kPiece, expected_ - filled) : kPiece;
+        const std::size_t want = filled < expected_ ? std::min(kPiece, expected_ - filled)
+                                                    : kPiece - (filled - expected_);
         const std::span<char> free = lines_.room(held, want);
         if (started_) {
             lines_.buffers_.back().data = free.data() - held;
         }
-        return free.first(std::min(free.size(), kPiece));
+        return free.first(std::min(free.size(), filled < expected_ ? kPiece : want));
     }
 
     // After the last bytes (`filled` in all): cleans the last line and adds the file's lines;
@@ -209,6 +218,9 @@ class LogLines::FileFeed final : public ReadBuffer {
         }
         return true;
     }
+
+    // The bytes the reader gave so far.
+    std::size_t taken() const noexcept { return taken_; }
 
     // Takes the file's lines out again.
     void drop() noexcept {
@@ -260,10 +272,20 @@ class LogLines::FileFeed final : public ReadBuffer {
             --cut;
         }
         if (cut == before && !(before != 0 && isBreak(bytes[before - 1]))) {
-            return;  // no line ends among the new bytes
+            // No line ends among the new bytes; a NUL among them ends the text all the same, so
+            // that a file of zeros is not read to its end.
+            if (std::memchr(bytes + before, '\0', count) != nullptr) {
+                clean(pending_);
+            }
+            return;
         }
         if (cut != 0) {
             clean(cut);
+        }
+        // The start of a line left pending: a NUL in it ends the text there.
+        if (!ended_ && !stopped_ && pending_ != 0 &&
+            std::memchr(raw(), '\0', pending_) != nullptr) {
+            clean(pending_);
         }
     }
 
@@ -463,6 +485,8 @@ bool LogLines::addFile(bool utf8, std::stop_token stop, std::size_t* textSize,
     FileFeed feed(*this, utf8, std::move(stop), pieces);
     try {
         return feed.finish(read(feed), textSize);
+    } catch (const FileFeed::Ended&) {
+        return feed.finish(feed.taken(), textSize);
     } catch (const FileFeed::Stopped&) {
         feed.drop();
         return false;

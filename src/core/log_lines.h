@@ -80,19 +80,22 @@ class LogLines {
 
     // Splits a file's bytes into lines, cleans each and appends them in file order, summing
     // their credits, all in one pass (LogScanner); the lines keep whether the file's bytes (up
-    // to a NUL) were valid UTF-8. A file costs no more memory than its cleaned text. It looks
-    // whether `stop` is requested every few thousand lines and before each piece of the bytes
-    // it takes (128 KiB), so it stops within a piece; then it drops the file's lines again and
-    // returns false, the rest of the file unread. Throws std::bad_alloc, with the lines as they
-    // were, when memory runs out. `textSize`, when given, gets how many of the bytes were text:
-    // those before a NUL, or all of them.
+    // to a NUL) were valid UTF-8. A NUL ends the text: the bytes are taken no further than the
+    // piece (128 KiB) that holds it. Nor are they taken further than a piece past the size
+    // that their reader told at first (a file of a pseudo file system may read without end).
+    // A file costs no more memory than its cleaned text. It looks whether `stop` is requested
+    // every few thousand lines and before each piece of the bytes it takes, so it stops within
+    // a piece; then it drops the file's lines again and returns false, the rest of the file
+    // unread. Throws std::bad_alloc, with the lines as they were, when memory runs out.
+    // `textSize`, when given, gets how many of the bytes were text: those before a NUL, or all
+    // of them.
     bool appendFile(std::string_view fileBytes, std::stop_token stop = {},
                     std::size_t* textSize = nullptr);
 
     // Reads the file at `path` (FileSystem::readFileInto) and appends its lines as appendFile
     // does with its bytes. `read`, when given, gets the bytes as they are read, piece by piece
-    // in file order, before they are cleaned. Throws what readFileInto throws, with the lines as
-    // they were.
+    // in file order, before they are cleaned (up to the end of the piece that holds a NUL).
+    // Throws what readFileInto throws, with the lines as they were.
     bool appendFile(const FileSystem& fs, std::string_view path, std::stop_token stop = {},
                     std::size_t* textSize = nullptr,
                     const std::function<void(std::string_view)>& read = {});

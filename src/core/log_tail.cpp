@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/memory_budget.h"
 #include "core/text_encoding.h"
 
 namespace lw {
@@ -32,8 +33,19 @@ LogTail::LogTail(std::string path, const FileStamp& stamp, std::string_view read
 }
 
 void LogTail::readMore(std::string_view bytes) {
+    if (ended_) {
+        return;
+    }
+    if (const std::size_t nul = bytes.find('\0'); nul != std::string_view::npos) {
+        bytes = bytes.substr(0, nul + 1);
+        ended_ = true;
+    }
     offset_ += bytes.size();
     seam_ = bytes.size() >= kSeamBytes ? lastBytes(bytes) : lastBytes(seam_ + std::string(bytes));
+}
+
+void LogTail::leaveUnread(std::string why) {
+    unread_ = std::move(why);
 }
 
 void LogTail::textRead(std::size_t textSize, bool utf8) {
@@ -49,7 +61,13 @@ void LogTail::textRead(std::size_t textSize, bool utf8) {
 
 LogTail::Update LogTail::update(const FileSystem& fs) {
     const auto now = fs.fileStamp(path_);
-    if (!now || !sameFile(*now, stamp_) || now->size < offset_) {
+    if (!now || !sameFile(*now, stamp_)) {
+        return {Change::kReadAgain, {}, true};
+    }
+    if (ended_ || unread_) {
+        return updateClosed(fs, *now);
+    }
+    if (now->size < offset_) {
         return {Change::kReadAgain, {}, true};
     }
     if (now->size == offset_) {
@@ -60,12 +78,23 @@ LogTail::Update LogTail::update(const FileSystem& fs) {
         // bytes may differ anywhere, also before the last ones that are compared below.
         return {Change::kReadAgain, {}, true};
     }
+    // Lines appended a few at a time are read without asking; a log that grew by more at once
+    // is read again whole, which leaves it unread when it does not fit.
+    constexpr std::uint64_t kAskedGrowth = std::uint64_t{1} << 20;
+    const std::uint64_t grown = now->size - offset_;
+    if (grown > kAskedGrowth && !MemoryBudget(fs).take(grown)) {
+        return {Change::kReadAgain, {}, true};
+    }
     // The bytes before the end of the last read come along, to see that they are still there.
     const std::uint64_t from = offset_ - seam_.size();
-    FilePart part = fs.readFileFrom(path_, from);
-    const std::string_view bytes = part.bytes;
+    FilePart part = fs.readFileFrom(path_, from, now->size - from);
+    std::string_view bytes = part.bytes;
     if (!sameFile(part.stamp, stamp_) || !bytes.starts_with(seam_)) {
         return {Change::kReadAgain, {}, true};
+    }
+    // Reading stops after a NUL, as a whole read does.
+    if (const std::size_t nul = bytes.find('\0', seam_.size()); nul != std::string_view::npos) {
+        bytes = bytes.substr(0, nul + 1);
     }
     stamp_ = part.stamp;
     Update update = take(bytes.substr(seam_.size()));
@@ -74,6 +103,29 @@ LogTail::Update LogTail::update(const FileSystem& fs) {
         seam_ = lastBytes(bytes);
     }
     return update;
+}
+
+LogTail::Update LogTail::updateClosed(const FileSystem& fs, const FileStamp& now) {
+    if (now.size < stamp_.size) {
+        // It shrank: its text may be another now, and a log left unread may fit.
+        return {Change::kReadAgain, {}, true};
+    }
+    if (now.size == stamp_.size) {
+        if (now.modified == stamp_.modified) {
+            return {};
+        }
+        return {Change::kReadAgain, {}, true};  // rewritten in place
+    }
+    // It grew: bytes were appended after the text's end, unless those before it changed too.
+    if (!seam_.empty()) {
+        const std::uint64_t from = offset_ - seam_.size();
+        const FilePart part = fs.readFileFrom(path_, from, seam_.size());
+        if (!sameFile(part.stamp, stamp_) || part.bytes != seam_) {
+            return {Change::kReadAgain, {}, true};
+        }
+    }
+    stamp_ = now;
+    return {};
 }
 
 LogTail::Update LogTail::take(std::string_view added) {

@@ -6,8 +6,8 @@
 
 #include "core/amount_text.h"
 #include "core/csv.h"
-#include "core/find_files.h"
 #include "core/log_lines.h"
+#include "core/memory_budget.h"
 #include "core/path.h"
 #include "core/shop_log.h"
 #include "core/text_encoding.h"
@@ -16,10 +16,10 @@ namespace lw {
 
 namespace {
 
-LogFigures readFigures(const FileSystem& fs, const std::string& path) {
-    LogLines lines;
-    loadShopLog(fs, path, lines);
-    return {path, static_cast<std::int64_t>(lines.size()), lines.credits()};
+LogFigures readFigures(const FileSystem& fs, const std::string& path, const MemoryBudget& budget,
+                       std::stop_token stop) {
+    LogCount count = countShopLog(fs, path, budget, std::move(stop));
+    return {path, count.lines, count.credits, std::move(count.unread)};
 }
 
 // Counts each row and "Gesamt" from the overview's logs.
@@ -28,6 +28,7 @@ void countRows(Overview& overview) {
         row.lines = 0;
         row.total = 0;
         row.error.reset();
+        row.unread.reset();
     }
     overview.lines = 0;
     overview.total = 0;
@@ -35,7 +36,9 @@ void countRows(Overview& overview) {
         OverviewRow& row = overview.rows[log.row];
         const CreditSum& credits = log.figures.credits;
         row.lines = log.figures.lines;
-        if (credits.failed()) {
+        if (log.figures.unread) {
+            row.unread = log.figures.unread;
+        } else if (credits.failed()) {
             try {
                 (void)credits.total();
             } catch (const Error& e) {
@@ -105,14 +108,17 @@ std::string LogOwners::accountOf(std::string_view foundPath) const {
 }
 
 Overview buildOverview(const FileSystem& fs, std::string_view aoDir,
-                       const std::vector<TCharacter>& characters, std::int32_t charCount) {
+                       const std::vector<TCharacter>& characters, std::int32_t charCount,
+                       std::stop_token stop) {
     Overview overview;
     overview.missingFolder = gameFolderMissing(fs, aoDir);
     const LogOwners owners(fs, aoDir, characters, charCount);
     std::vector<std::string> found;
     if (!aoDir.empty()) {  // without a game folder there is nothing to search
-        FindFiles(shopLogSearchPath(aoDir), found, fs);
+        found = findShopLogs(fs, aoDir);
     }
+    // Each log is let go once it is counted: each may take what was free at the start.
+    const MemoryBudget budget(fs);
 
     const std::size_t roster = static_cast<std::size_t>(std::max(charCount, 0));
     for (std::size_t i = 0; i < roster; ++i) {
@@ -122,7 +128,10 @@ Overview buildOverview(const FileSystem& fs, std::string_view aoDir,
         row.account = c.AccountDir;
     }
     for (const std::string& path : found) {
-        Overview::Log log{readFigures(fs, path), fileKey(fs, path), 0, true};
+        if (stop.stop_requested()) {
+            return overview;
+        }
+        Overview::Log log{readFigures(fs, path, budget, stop), fileKey(fs, path), 0, true};
         const std::optional<std::size_t> owner = owners.ownerOf(path);
         if (owner && !overview.rows[*owner].hasLog) {
             log.row = *owner;
@@ -141,7 +150,8 @@ Overview buildOverview(const FileSystem& fs, std::string_view aoDir,
             // A log the search did not reach (a roster entry of an earlier game folder whose
             // folder exists here too, below a link already searched): read on its own.
             const std::string& path = *owners.logOf(i);
-            overview.logs.push_back({readFigures(fs, path), fileKey(fs, path), i, false});
+            overview.logs.push_back(
+                {readFigures(fs, path, budget, stop), fileKey(fs, path), i, false});
             overview.rows[i].hasLog = true;
         }
     }
@@ -163,6 +173,7 @@ bool followView(Overview& overview, const FileSystem& fs, const std::vector<LogF
     for (const auto& [index, figures] : taken) {
         overview.logs[index].figures.lines = figures->lines;
         overview.logs[index].figures.credits = figures->credits;
+        overview.logs[index].figures.unread = figures->unread;
     }
     countRows(overview);
     return true;
@@ -182,7 +193,8 @@ std::string overviewCsv(const Overview& overview, std::int32_t percent,
     const bool known = !overview.missingFolder;
     for (std::size_t i = 0; i < (order.empty() ? overview.rows.size() : order.size()); ++i) {
         const OverviewRow& r = overview.rows.at(order.empty() ? i : order[i]);
-        row(r.name, r.account, r.lines, known && !r.error ? std::optional(r.total) : std::nullopt);
+        row(r.name, r.account, r.lines,
+            known && r.summed() ? std::optional(r.total) : std::nullopt);
     }
     row("Gesamt", "", overview.lines, known ? std::optional(overview.total) : std::nullopt);
     return csv.bytes();

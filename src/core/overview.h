@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -58,6 +59,12 @@ struct OverviewRow {
     // Why no sum could be formed: the error of the first run of digits too large for a sum in
     // its log ("'...' is not a valid integer value"). "Gesamt" leaves the row out then.
     std::optional<std::string> error;
+    // Why its log was left unread (too big for the memory free, tooBigText): its lines and sum
+    // are not known, and "Gesamt" leaves the row out.
+    std::optional<std::string> unread;
+
+    // Whether its amounts are known: it has neither an error nor a log left unread.
+    bool summed() const { return !error && !unread; }
 };
 
 // What every character earned: a row per roster entry, in roster order, then a row per shop log
@@ -84,12 +91,15 @@ struct Overview {
     std::vector<Log> logs;
 };
 
-// Builds the overview, reading each shop log once. A character's row counts what a click on it
-// shows: nothing when it has no shop log. A log that holds a run of digits too large for a sum
-// gives its row that error, and "Gesamt" leaves it out. Throws Error "Cannot open file ..." at a
-// log that cannot be read.
+// Builds the overview, reading each shop log once (findShopLogs, then the roster's logs that
+// the search did not reach). A character's row counts what a click on it shows: nothing when it
+// has no shop log. A log that holds a run of digits too large for a sum gives its row that
+// error, and "Gesamt" leaves it out; so does a log too big for the memory free when the build
+// began (countShopLog), which is left unread. Throws Error "Cannot open file ..." at a log that
+// cannot be read. When `stop` is requested it ends early, with an overview that means nothing.
 Overview buildOverview(const FileSystem& fs, std::string_view aoDir,
-                       const std::vector<TCharacter>& characters, std::int32_t charCount);
+                       const std::vector<TCharacter>& characters, std::int32_t charCount,
+                       std::stop_token stop = {});
 
 // Takes what the lines in view hold of the logs in view (FollowedLogs::figures) in place of what
 // was read of those logs, so that their rows and "Gesamt" count the lines the view counts, a

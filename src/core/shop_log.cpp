@@ -1,6 +1,7 @@
 #include "core/shop_log.h"
 
 #include <functional>
+#include <new>
 #include <optional>
 #include <utility>
 
@@ -12,7 +13,21 @@ namespace lw {
 
 bool shopLogExists(const FileSystem& fs, std::string_view path) {
     const auto year = fs.lastWriteYear(path);
-    return year && *year >= 1980 && *year <= 2107;
+    if (!year || *year < 1980 || *year > 2107) {
+        return false;
+    }
+    const auto disk = fs.resolve(path);
+    return disk && !fs.onPseudoFileSystem(*disk);
+}
+
+std::vector<std::string> findShopLogs(const FileSystem& fs, std::string_view aoDir) {
+    std::vector<std::string> found;
+    FindFiles(shopLogSearchPath(aoDir), found, fs);
+    std::erase_if(found, [&](const std::string& path) {
+        const auto disk = fs.resolve(path);
+        return disk && (!fs.fileStamp(*disk) || fs.onPseudoFileSystem(*disk));
+    });
+    return found;
 }
 
 std::string nothingSoldLine(std::string_view entryText) {
@@ -39,6 +54,7 @@ LogLines loadShopLogs(const FileSystem& fs, const std::vector<std::string>& path
                       std::stop_token stop, FollowedLogs* followed,
                       std::vector<std::size_t>* firstLines) {
     LogLines lines;
+    MemoryBudget budget(fs);
     for (const std::string& path : paths) {
         if (firstLines) {
             firstLines->push_back(lines.size());
@@ -47,7 +63,8 @@ LogLines loadShopLogs(const FileSystem& fs, const std::vector<std::string>& path
             break;
         }
         // Taken before the read: a file replaced meanwhile then shows as replaced later on.
-        const std::optional<FileStamp> stamp = followed ? fs.fileStamp(path) : std::nullopt;
+        const std::optional<FileStamp> stamp = fs.fileStamp(path);
+        const std::uint64_t size = stamp ? stamp->size : 0;
         std::optional<LogTail> tail;
         std::function<void(std::string_view)> read;
         if (followed) {
@@ -56,15 +73,45 @@ LogLines loadShopLogs(const FileSystem& fs, const std::vector<std::string>& path
         }
         const std::size_t before = lines.size();
         std::size_t textSize = 0;
-        if (!lines.appendFile(fs, path, stop, &textSize, read)) {
-            break;
+        std::optional<std::string> unread;
+        if (!budget.take(size)) {
+            unread = tooBigText(path, size, budget.left());
+        } else {
+            try {
+                if (!lines.appendFile(fs, path, stop, &textSize, read)) {
+                    break;
+                }
+            } catch (const std::bad_alloc&) {
+                unread = tooBigText(path, size, std::nullopt);  // the lines are as they were
+            }
         }
-        if (tail) {
+        if (!tail) {
+            continue;
+        }
+        if (unread) {
+            tail.emplace(path, stamp.value_or(FileStamp{}));
+            tail->leaveUnread(std::move(*unread));
+        } else {
             tail->textRead(textSize, lines.size() == before || lines.isUtf8(before));
-            followed->add(std::move(*tail), lines.size() - before);
         }
+        followed->add(std::move(*tail), lines.size() - before);
     }
     return lines;
+}
+
+LogCount countShopLog(const FileSystem& fs, const std::string& path, const MemoryBudget& budget,
+                      std::stop_token stop) {
+    const std::uint64_t size = fs.fileSize(path).value_or(0);
+    if (!budget.fits(size)) {
+        return {0, {}, tooBigText(path, size, budget.left())};
+    }
+    LogLines lines;
+    try {
+        lines.appendFile(fs, path, std::move(stop));
+    } catch (const std::bad_alloc&) {
+        return {0, {}, tooBigText(path, size, std::nullopt)};
+    }
+    return {static_cast<std::int64_t>(lines.size()), lines.credits(), std::nullopt};
 }
 
 std::vector<std::string> gameFolderChain(std::string_view aoDir) {
@@ -97,9 +144,7 @@ std::vector<std::string> shopLogFolders(const FileSystem& fs, std::string_view a
 }
 
 LogLines loadAllShopLogs(const FileSystem& fs, std::string_view aoDir) {
-    std::vector<std::string> paths;
-    FindFiles(shopLogSearchPath(aoDir), paths, fs);
-    return loadShopLogs(fs, paths);
+    return loadShopLogs(fs, findShopLogs(fs, aoDir));
 }
 
 }  // namespace lw

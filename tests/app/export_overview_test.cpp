@@ -254,6 +254,7 @@ TEST_F(ExportOverview, ExportRemovesTheLeftoversOfAKilledExportToItsFile) {
 TEST_F(ExportOverview, OverviewRowsTotalAndRateFollowTheMainWindow) {
     openShops();
     form->Uebersicht1->trigger();
+    ASSERT_TRUE(overviewBuilt());
     OverviewWindow& overview = form->overviewWindow();
     EXPECT_TRUE(overview.isVisible());
     EXPECT_EQ(overview.windowTitle(), QString::fromUtf8("Übersicht"));
@@ -325,6 +326,7 @@ TEST_F(ExportOverview, OverviewSortsPinsTheTotalAndChoosesACharacter) {
     open();
     showActive();
     form->Uebersicht1->trigger();
+    ASSERT_TRUE(overviewBuilt());
     OverviewWindow& overview = form->overviewWindow();
     QTableView* table = overview.table();
     EXPECT_EQ(overviewColumn(OverviewModel::kLines),

@@ -397,6 +397,7 @@ TEST_F(LiveView, TheOpenOverviewFollowsTheView) {
         openShop();
         click(entry);
         form->Uebersicht1->trigger();
+        ASSERT_TRUE(overviewBuilt());
         const OverviewModel& model = form->overviewWindow().model();
         ASSERT_EQ(model.overview().total, 120);
         append("Seller", "sold 3\nsold 4");
@@ -411,6 +412,7 @@ TEST_F(LiveView, TheOpenOverviewFollowsTheView) {
         if (entry == 2) {
             addShopLog("acc", "Idle", "idle 5\n");
             ASSERT_TRUE(showsSoon({"idle 5", "sold 100", "sold 20", "sold 3", "sold 4"}));
+            ASSERT_TRUE(overviewBuilt());  // a new log: built afresh
             EXPECT_EQ(model.overview().rows[0].total, 5);
             EXPECT_EQ(model.overview().total, 132);
             EXPECT_EQ(income(), "132 Credits");
@@ -449,6 +451,7 @@ TEST_F(LiveView, ARunTooLargeShowsNoAmountsAndTheBoxOncePerView) {
     EXPECT_EQ(amounts(), none);
 
     form->Uebersicht1->trigger();
+    ASSERT_TRUE(overviewBuilt());
     OverviewWindow& overview = form->overviewWindow();
     ASSERT_TRUE(overview.isVisible());
     const QAbstractItemModel* table = overview.table()->model();
@@ -479,9 +482,10 @@ TEST_F(LiveView, LinesOfOneLogStayWhileAnotherCannotBeReadAgain) {
             check(path);
             return base().readFile(path);
         }
-        FilePart readFileFrom(std::string_view path, std::uint64_t offset) const override {
+        FilePart readFileFrom(std::string_view path, std::uint64_t offset,
+                              std::uint64_t most) const override {
             check(path);
-            return base().readFileFrom(path, offset);  // with the file's identity
+            return base().readFileFrom(path, offset, most);  // with the file's identity
         }
     } fs;
     addCharacter("acc", "Seller");
@@ -519,8 +523,9 @@ TEST_F(LiveView, ALogRewrittenAtTheSameSizeIsReadAgainAlone) {
             ++whole[std::filesystem::path(std::string(path)).parent_path().filename().string()];
             return FileSystem::readFileInto(path, into);
         }
-        FilePart readFileFrom(std::string_view path, std::uint64_t offset) const override {
-            return base().readFileFrom(path, offset);  // with the file's identity
+        FilePart readFileFrom(std::string_view path, std::uint64_t offset,
+                              std::uint64_t most) const override {
+            return base().readFileFrom(path, offset, most);  // with the file's identity
         }
     } fs;
     const std::string filler(70, '.');

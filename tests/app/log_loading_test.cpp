@@ -5,12 +5,14 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include "app/log_loader.h"
+#include "app/overview_window.h"
 #include "app/spin_edit.h"
 #include "app/window_fixture.h"
 #include "support/gated_file_system.h"
@@ -262,6 +264,39 @@ TEST_F(LogLoading, ErrorsShowAsForASmallLog) {
         EXPECT_EQ(income(), "- Credits");  // no other entry's amounts
         fs.unreadable.clear();
     }
+}
+
+// The overview reads every log on a worker: meanwhile the window answers, with the busy
+// cursor, and the overview shows once all are read, counting what the view shows then and
+// naming the characters as they are named then.
+TEST_F(LogLoading, TheOverviewIsBuiltWhileTheWindowAnswers) {
+    openShop();
+    click(2);
+    ASSERT_TRUE(waitForLines());
+    fs.close();
+    form->Uebersicht1->trigger();
+    fs.waitForArrivals(2);  // the overview's first read waits at the gate
+    EXPECT_TRUE(form->overviewBuilding());
+    EXPECT_FALSE(form->overviewWindow().isVisible());
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    click(0);  // a character without a log: shown at once, and renamed
+    EXPECT_EQ(viewLines(), std::vector<std::string>{"Der Char Idle hat nichts verkauft"});
+    EXPECT_EQ(income(), "0 Credits");
+    ASSERT_TRUE(form->nameEditorShown());
+    form->edCharname->setText("Ruhig");
+    form->btnCharname->click();
+
+    fs.open();
+    ASSERT_TRUE(overviewBuilt());
+    EXPECT_TRUE(form->overviewWindow().isVisible());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    const Overview& overview = form->overviewWindow().model().overview();
+    ASSERT_EQ(overview.rows.size(), 3u);
+    EXPECT_EQ(overview.rows[0].name, "Ruhig");  // built again for the new name
+    EXPECT_EQ(overview.rows[2].total, 120);
+    EXPECT_EQ(overview.total, 127);
+    EXPECT_TRUE(dialogs.errors.empty());
 }
 
 }  // namespace

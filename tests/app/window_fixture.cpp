@@ -13,6 +13,10 @@ void WindowTest::showActive() {
     QApplication::setActiveWindow(form.get());
 }
 
+bool WindowTest::overviewBuilt() const {
+    return QTest::qWaitFor([&] { return !form->overviewBuilding(); }, 10'000);
+}
+
 void WindowTest::click(int row) {
     QListWidget* list = form->ListChars;
     if (!form->isActiveWindow()) {

@@ -125,6 +125,9 @@ class WindowTest : public ::testing::Test {
 
     // The view's lines as the user sees them.
     std::vector<std::string> viewLines() const;
+
+    // Waits until the overview being built, if any, has arrived; false when it takes too long.
+    [[nodiscard]] bool overviewBuilt() const;
 };
 
 }  // namespace lw::test

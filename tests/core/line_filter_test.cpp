@@ -8,17 +8,12 @@
 #include <gtest/gtest.h>
 
 #include "core/log_lines.h"
+#include "support/log_lines_of.h"
 
 namespace lw {
 namespace {
 
-std::vector<std::string> linesOf(const LogLines& lines) {
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        out.emplace_back(lines[i]);
-    }
-    return out;
-}
+using test::linesOf;
 
 LogLines logOf(std::initializer_list<std::string> files) {
     LogLines log;

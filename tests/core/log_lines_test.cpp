@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "core/error.h"
+#include "support/log_lines_of.h"
 #include "support/piece_file_system.h"
 #include "support/temp_dir.h"
 
@@ -22,13 +23,7 @@ using namespace std::string_view_literals;
 
 constexpr std::string_view kOpen = "<div indent=wrapped>";
 
-std::vector<std::string> linesOf(const LogLines& lines) {
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        out.emplace_back(lines[i]);
-    }
-    return out;
-}
+using test::linesOf;
 
 // All lines joined by "\n", as the stretches of the whole text give them.
 std::string joinedOf(const LogLines& lines) {
@@ -232,7 +227,13 @@ TEST(LogLinesTest, FileReadInPiecesGivesWhatAWholeReadGives) {
             std::string read;
             pieces.appendFile(test::PieceFileSystem(file, piece), "log", {}, &text,
                               [&](std::string_view bytes) { read += bytes; });
-            EXPECT_EQ(read, file);
+            // The reader is told every byte up to a NUL and at most the piece that holds it.
+            if (const std::size_t nul = file.find('\0'); nul == std::string::npos) {
+                EXPECT_EQ(read, file);
+            } else {
+                EXPECT_TRUE(file.starts_with(read));
+                EXPECT_GT(read.size(), nul);
+            }
             EXPECT_EQ(text, wholeText);
             ASSERT_EQ(linesOf(pieces), linesOf(whole));
             EXPECT_EQ(joinedOf(pieces), joinedOf(whole));

@@ -18,6 +18,7 @@
 #include "core/error.h"
 #include "core/followed_logs.h"
 #include "core/shop_log.h"
+#include "support/log_lines_of.h"
 #include "support/memory_file_system.h"
 #include "support/temp_dir.h"
 
@@ -29,13 +30,7 @@ using Change = LogTail::Change;
 using Result = FollowedLogs::Result;
 using namespace std::string_literals;
 
-std::vector<std::string> linesOf(const LogLines& lines) {
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        out.emplace_back(lines[i]);
-    }
-    return out;
-}
+using test::linesOf;
 
 // The credit total of the lines, or the error text a sum gives.
 std::string totalOf(const LogLines& lines) {
@@ -72,10 +67,12 @@ class StampedFileSystem : public MemoryFileSystem {
         ++wholeReads[std::string(path)];
         return MemoryFileSystem::readFileInto(path, into);
     }
-    FilePart readFileFrom(std::string_view path, std::uint64_t offset) const override {
+    FilePart readFileFrom(std::string_view path, std::uint64_t offset,
+                          std::uint64_t most) const override {
         std::string bytes = readFile(path);
         const FileStamp stamp = *fileStamp(path);
         bytes.erase(0, static_cast<std::size_t>(std::min<std::uint64_t>(offset, bytes.size())));
+        bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(most, bytes.size())));
         return {std::move(bytes), stamp};
     }
 };

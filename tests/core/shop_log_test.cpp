@@ -11,6 +11,7 @@
 #include "core/path.h"
 #include "support/faulty_file_system.h"
 #include "support/file_times.h"
+#include "support/log_lines_of.h"
 #include "support/temp_dir.h"
 
 namespace lw {
@@ -20,13 +21,7 @@ const FileSystem& disk() {
     return platformFileSystem();
 }
 
-std::vector<std::string> linesOf(const LogLines& lines) {
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        out.emplace_back(lines[i]);
-    }
-    return out;
-}
+using test::linesOf;
 
 TEST(ShopLogExists, FileWithAReadableYearFrom1980To2107) {
     struct Case {

@@ -44,8 +44,11 @@ class ForwardingFileSystem : public FileSystem {
     std::optional<FolderId> folderId(std::string_view folder) const override {
         return base().folderId(folder);
     }
-    bool onPseudoFileSystem(std::string_view folder) const override {
-        return base().onPseudoFileSystem(folder);
+    bool onPseudoFileSystem(std::string_view path) const override {
+        return base().onPseudoFileSystem(path);
+    }
+    std::optional<std::uint64_t> availableMemory() const override {
+        return base().availableMemory();
     }
     bool isDirectory(std::string_view path) const override { return base().isDirectory(path); }
     std::optional<int> lastWriteYear(std::string_view path) const override {
