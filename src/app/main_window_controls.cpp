@@ -60,7 +60,7 @@ void TForm1::createMenus() {
     Uebersicht1->setObjectName(QStringLiteral("Uebersicht1"));
     Hilfe1 = MainMenu1->addMenu(QStringLiteral("&Hilfe"));
     Hilfe1->setObjectName(QStringLiteral("Hilfe1"));
-    UeberLedgerwick1 = Hilfe1->addAction(QString::fromUtf8("Über Ledgerwick…"));
+    UeberLedgerwick1 = Hilfe1->addAction(QString::fromUtf8("&Über Ledgerwick…"));
     UeberLedgerwick1->setObjectName(QStringLiteral("UeberLedgerwick1"));
     UeberLedgerwick1->setMenuRole(QAction::AboutRole);
 }

@@ -217,7 +217,7 @@ TEST_F(ExportOverview, TheExportFolderIsRememberedAcrossStarts) {
 TEST_F(ExportOverview, ExportRemovesTheLeftoversOfAKilledExportToItsFile) {
     namespace fs = std::filesystem;
     openShops();
-    click(1);
+    click(0);
     // Names in UTF-8 on every system, as the program takes them.
     const fs::path out = dir.mkdir("out");
     const auto inOut = [&](std::string_view name) {

@@ -89,7 +89,7 @@ TEST_F(Layout, CaptionsMenusAndTabOrder) {
     EXPECT_EQ(menus[2]->text(), "&Ansicht");
     EXPECT_EQ(menus[3]->text(), "&Hilfe");
     EXPECT_EQ(form->Hilfe1->actions(), QList<QAction*>{form->UeberLedgerwick1});
-    EXPECT_EQ(form->UeberLedgerwick1->text(), QString::fromUtf8("Über Ledgerwick…"));
+    EXPECT_EQ(form->UeberLedgerwick1->text(), QString::fromUtf8("&Über Ledgerwick…"));
     EXPECT_EQ(form->D1->actions(), (QList<QAction*>{form->Exportieren1, form->Beenden1}));
     EXPECT_EQ(form->Exportieren1->text(), QString::fromUtf8("&Exportieren…"));
     EXPECT_EQ(form->Ansicht1->actions(), QList<QAction*>{form->Uebersicht1});
