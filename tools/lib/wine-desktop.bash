@@ -183,12 +183,17 @@ roster() {
     [ "$1" -lt 3 ] || printf '[Char3]\nChars=Char3456789,Twinkaccount,\n'
 }
 
+# The program's own section as a close writes it after ENTRY was the list entry shown last.
+shown_last() {
+    printf '[Ledgerwick]\nAuswahl=%s' "$1"
+}
+
 # A player's first start of the program, no settings file yet: SETTINGS is where it must save
 # (a Unix path), the rest is what Wine starts it with and runs as long as it does. The box
 # asking for the game folder, then the file dialog, in which the demo game's Anarchy.exe is
 # entered (in other letter case, without extension); the list shows the demo characters and
-# "Alle"; "&Datei" > "&Beenden" writes the settings file with the demo folder and its
-# characters.
+# "Alle"; "&Datei" > "&Beenden" writes the settings file with the demo folder, its characters
+# and the entry shown last, "Alle".
 first_start() {
     local settings="$1" demo program
     shift
@@ -208,5 +213,6 @@ Verzeichnis=$demo
 Orgsteuer=0
 [ProgrammIntern]
 Firstrun=0
-$(roster 3 '')"
+$(roster 3 '')
+$(shown_last Alle)"
 }
