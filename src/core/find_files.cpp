@@ -1,5 +1,6 @@
 #include "core/find_files.h"
 
+#include <limits>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -53,13 +54,18 @@ class Search {
   public:
     Search(const FileSystem& fs, std::string_view pattern, std::vector<std::string>& found,
            std::vector<std::string>* kept = nullptr, std::size_t keptDepth = 0,
-           std::stop_token stop = {})
+           std::stop_token stop = {},
+           std::size_t mostFolders = std::numeric_limits<std::size_t>::max())
         : fs_(fs),
           pattern_(pattern),
           found_(found),
           kept_(kept),
           keptDepth_(keptDepth),
-          stop_(std::move(stop)) {}
+          stop_(std::move(stop)),
+          foldersLeft_(mostFolders) {}
+
+    // Whether the search went through the whole tree: it was neither stopped nor cut short.
+    bool whole() const noexcept { return stack_.empty(); }
 
     void run(std::string shownFolder, std::string diskFolder) {
         shown_ = std::move(shownFolder);
@@ -72,6 +78,10 @@ class Search {
                 stack_.pop_back();
                 continue;
             }
+            if (foldersLeft_ == 0) {
+                break;
+            }
+            --foldersLeft_;
             const DirEntry& entry = top.subfolders[top.next++];
             shown_.resize(top.shownLength);
             shown_ += entry.name;
@@ -156,6 +166,7 @@ class Search {
     std::vector<std::string>* kept_;
     std::size_t keptDepth_;
     std::stop_token stop_;
+    std::size_t foldersLeft_;
     std::string start_;
     std::string shown_;
     std::string disk_;
@@ -201,30 +212,32 @@ bool matchesPattern(std::string_view name, std::string_view pattern) {
 
 namespace {
 
-void search(std::string_view path, std::vector<std::string>& found,
+bool search(std::string_view path, std::vector<std::string>& found,
             std::vector<std::string>* folders, std::size_t keptDepth, const FileSystem& fs,
-            std::stop_token stop) {
+            std::stop_token stop, std::size_t mostFolders) {
     const auto cut = path.find_last_of(kFolderEnds);
     const std::size_t folderLength = cut == std::string_view::npos ? 0 : cut + 1;
     const std::string_view folder = path.substr(0, folderLength);
     auto diskFolder = fs.resolve(folder);
     if (!diskFolder) {
-        return;
+        return true;
     }
-    Search(fs, path.substr(folderLength), found, folders, keptDepth, std::move(stop))
-        .run(std::string(folder), std::move(*diskFolder));
+    Search search(fs, path.substr(folderLength), found, folders, keptDepth, std::move(stop),
+                  mostFolders);
+    search.run(std::string(folder), std::move(*diskFolder));
+    return search.whole();
 }
 
 }  // namespace
 
 void FindFiles(std::string_view Path, std::vector<std::string>& Found, const FileSystem& fs) {
-    search(Path, Found, nullptr, 0, fs, {});
+    search(Path, Found, nullptr, 0, fs, {}, std::numeric_limits<std::size_t>::max());
 }
 
-void findFilesAndFolders(std::string_view path, std::vector<std::string>& found,
+bool findFilesAndFolders(std::string_view path, std::vector<std::string>& found,
                          std::vector<std::string>& folders, std::size_t keptDepth,
-                         const FileSystem& fs, std::stop_token stop) {
-    search(path, found, &folders, keptDepth, fs, std::move(stop));
+                         const FileSystem& fs, std::stop_token stop, std::size_t mostFolders) {
+    return search(path, found, &folders, keptDepth, fs, std::move(stop), mostFolders);
 }
 
 }  // namespace lw

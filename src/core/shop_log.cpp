@@ -76,26 +76,6 @@ std::vector<std::string> gameFolderChain(std::string_view aoDir) {
     return {parentFolder(game), game, prefs};
 }
 
-std::vector<std::string> shopLogFolders(const FileSystem& fs, std::string_view aoDir) {
-    std::vector<std::string> folders{gameFolderChain(aoDir).back()};
-    for (std::size_t level = 0, from = 0; level < 2; ++level) {
-        const std::size_t to = folders.size();
-        for (std::size_t i = from; i < to; ++i) {
-            const auto disk = fs.resolve(folders[i]);
-            if (!disk) {
-                continue;
-            }
-            for (const DirEntry& entry : fs.list(*disk)) {
-                if (entry.attributes & kDirectory) {
-                    folders.push_back(folders[i] + kSep + entry.name);
-                }
-            }
-        }
-        from = to;
-    }
-    return folders;
-}
-
 LogLines loadAllShopLogs(const FileSystem& fs, std::string_view aoDir) {
     std::vector<std::string> paths;
     FindFiles(shopLogSearchPath(aoDir), paths, fs);

@@ -45,12 +45,6 @@ LogLines loadShopLogs(const FileSystem& fs, const std::vector<std::string>& path
 // in the game directory's spelling.
 std::vector<std::string> gameFolderChain(std::string_view aoDir);
 
-// The folders where a new shop log is looked for while all logs are shown: the game's Prefs
-// folder, the folders in it (the accounts) and the folders in those (the characters), as they
-// are now, in the game directory's spelling. A search finds logs deeper down as well; these are
-// where the game writes them.
-std::vector<std::string> shopLogFolders(const FileSystem& fs, std::string_view aoDir);
-
 // Reads every shop log below aoDir + "Prefs\" in search order and returns their cleaned lines,
 // one file after the other. Throws Error "Cannot open file ..." at the first file that cannot
 // be read; nothing is returned then.

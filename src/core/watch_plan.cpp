@@ -37,10 +37,13 @@ std::size_t watchBudget(std::optional<std::uint64_t> systemLimit) {
     return static_cast<std::size_t>(std::min<std::uint64_t>(kMostWatches, *systemLimit / 8));
 }
 
-ShopLogTree findShopLogTree(const FileSystem& fs, std::string_view aoDir, std::stop_token stop) {
+std::optional<ShopLogTree> findShopLogTree(const FileSystem& fs, std::string_view aoDir,
+                                           std::stop_token stop, std::size_t mostFolders) {
     ShopLogTree tree;
-    findFilesAndFolders(shopLogSearchPath(aoDir), tree.logs, tree.folders, kCharacterDepth, fs,
-                        std::move(stop));
+    if (!findFilesAndFolders(shopLogSearchPath(aoDir), tree.logs, tree.folders, kCharacterDepth, fs,
+                             std::move(stop), mostFolders)) {
+        return std::nullopt;
+    }
     return tree;
 }
 

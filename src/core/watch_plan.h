@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -31,10 +32,12 @@ struct ShopLogTree {
     friend bool operator==(const ShopLogTree&, const ShopLogTree&) = default;
 };
 
-// Searches the tree below aoDir + "Prefs" once. When `stop` is requested it ends early, with
-// part of the tree, which nobody is to use then.
-ShopLogTree findShopLogTree(const FileSystem& fs, std::string_view aoDir,
-                            std::stop_token stop = {});
+// Searches the tree below aoDir + "Prefs" once. nullopt when it ended before it searched the
+// whole tree: `stop` was requested, or it was about to list more than `mostFolders` folders
+// below Prefs.
+std::optional<ShopLogTree> findShopLogTree(
+    const FileSystem& fs, std::string_view aoDir, std::stop_token stop = {},
+    std::size_t mostFolders = std::numeric_limits<std::size_t>::max());
 
 // What to watch, within a budget.
 struct WatchPlan {

@@ -20,11 +20,14 @@ TEST(WatchBudget, AnEighthOfTheSystemsLimitAndNeverMoreThanTheWindowAddsAtOnce) 
         std::size_t budget;
     };
     const Case cases[] = {
-        {std::nullopt, 2048},                  // no limit named (Windows)
-        {8192, 1024},                          // an older kernel's default
-        {32768, 4096},        {192530, 4096},  // the user's limit where a wide tree took every
-                                               // watch
-        {1'000'000, 4096},    {100, 12},      {7, 0},
+        {std::nullopt, 2048},  // no limit named (Windows)
+        {8192, 1024},          // an older kernel's default
+        {32768, 4096},
+        {192530, 4096},  // the user's limit where a wide tree took every
+                         // watch
+        {1'000'000, 4096},
+        {100, 12},
+        {7, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.limit ? std::to_string(*c.limit) : "none");
@@ -45,15 +48,20 @@ TEST(FindShopLogTree, TheLogsAndTheAccountAndCharacterFoldersTheSearchSearches) 
     const std::string prefs = aoDir + "Prefs" + kSep;
     const auto at = [&](const std::string& rel) { return prefs + nativePath(rel); };
 
-    const ShopLogTree tree = findShopLogTree(platformFileSystem(), aoDir);
+    const ShopLogTree tree = findShopLogTree(platformFileSystem(), aoDir).value();
     EXPECT_EQ(tree.logs, (Paths{at("Playershoplog.html"), at("acc1\\Seller\\Playershoplog.html"),
                                 at("acc2\\Deep\\Er\\Playershoplog.html")}));
     EXPECT_EQ(tree.folders, (Paths{at("acc1"), at("acc1\\Idle"), at("acc1\\Seller"), at("acc2"),
                                    at("acc2\\Deep")}));
 
+    // Seven folders below Prefs are searched (not the hidden one): a search cut short, or
+    // stopped, gives no tree.
+    EXPECT_EQ(findShopLogTree(platformFileSystem(), aoDir, {}, 7), tree);
+    EXPECT_EQ(findShopLogTree(platformFileSystem(), aoDir, {}, 6), std::nullopt);
     std::stop_source stopped;
     stopped.request_stop();
-    EXPECT_EQ(findShopLogTree(platformFileSystem(), aoDir, stopped.get_token()).folders, Paths{});
+    EXPECT_EQ(findShopLogTree(platformFileSystem(), aoDir, stopped.get_token()), std::nullopt);
+    // No Prefs folder: no logs, nowhere to watch.
     EXPECT_EQ(findShopLogTree(platformFileSystem(), dir.str() + "none" + kSep), ShopLogTree{});
 }
 
