@@ -23,9 +23,6 @@ constexpr int kRescanMs = 10'000;
 // And no sooner than this many times the last search's time, so that it takes at most a small
 // share of one processor however wide the tree.
 constexpr int kRescanFactor = 20;
-// A tree of no more folders than this is searched on the window's thread, in a few
-// milliseconds.
-constexpr std::size_t kFoldersAtOnce = 256;
 
 std::chrono::milliseconds sinceMs(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
@@ -84,7 +81,8 @@ void LogWatcher::stop() {
 void LogWatcher::rewatch() {
     // What is to be watched, by its path on disk: the files that are there, and the folders,
     // each that is not there by the nearest folder above it that is.
-    plan_ = planWatches(folders_, files_, found_ ? *found_ : ShopLogTree{}, budget_);
+    static const ShopLogTree noTree;
+    plan_ = planWatches(folders_, files_, found_ ? *found_ : noTree, budget_);
     std::map<std::string, std::vector<std::string>> wanted;  // with the files given for it
     for (const std::string& file : plan_.files) {
         if (const auto disk = fs_.resolve(file)) {
@@ -195,7 +193,8 @@ void LogWatcher::search() {
     // A tree of a few folders is searched at once, as before the window goes on; a wider one
     // on the worker.
     const auto start = std::chrono::steady_clock::now();
-    if (std::optional<ShopLogTree> found = findShopLogTree(fs_, tree_, {}, kFoldersAtOnce)) {
+    if (std::optional<ShopLogTree> found =
+            findShopLogTree(fs_, tree_, {}, kFoldersSearchedAtOnce)) {
         searched(searchId_, std::move(*found), sinceMs(start), false);
         return;
     }
@@ -229,10 +228,10 @@ void LogWatcher::searched(std::uint64_t id, ShopLogTree found, std::chrono::mill
         foldersChanged_ = true;
         reportSoon();
     }
-    const std::vector<std::string> folders = found_ ? found_->folders : std::vector<std::string>{};
+    const bool newFolders = !found_ || found_->folders != found.folders;
     found_ = std::move(found);
     rewatch();
-    if (late && found_->folders != folders) {
+    if (late && newFolders) {
         // A log may have come in a folder after the search and before its watch went in.
         searchAfterAdding_ = true;
         if (pending_.empty()) {

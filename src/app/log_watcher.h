@@ -73,6 +73,8 @@ class LogWatcher : public QObject {
     std::size_t systemWatches() const;
     // Whether something to watch did not fit the budget, so that a re-scan stands in.
     bool partial() const { return plan_.partial; }
+    // The logs the last search of the tree found, in search order; none before one ended.
+    const std::vector<std::string>* treeLogs() const { return found_ ? &found_->logs : nullptr; }
     // Whether the tree is being searched or watches wait to be added.
     bool settling() const { return searching_ || !pending_.empty(); }
 

@@ -80,15 +80,17 @@ WatchPlan planWatches(const std::vector<std::string>& folders,
     for (const std::string& log : tree.logs) {
         take(parentFolder(log), plan.folders);
     }
-    // The accounts are the folders nearest to Prefs.
-    std::size_t accountDepth = std::string::npos;
+    // The accounts are the folders nearest to Prefs: their last separator comes first. A tree
+    // may hold hundreds of thousands of folders; once the budget is spent, the rest is left.
+    std::size_t accountSeparator = std::string::npos;
     for (const std::string& folder : tree.folders) {
-        accountDepth = std::min(accountDepth, parentFolder(folder).size());
+        accountSeparator = std::min(accountSeparator, folder.rfind(kSep));
     }
     for (const bool accounts : {true, false}) {
         for (const std::string& folder : tree.folders) {
-            if ((parentFolder(folder).size() == accountDepth) == accounts) {
-                take(folder, plan.folders);
+            if ((folder.rfind(kSep) == accountSeparator) == accounts &&
+                !take(folder, plan.folders)) {
+                return plan;
             }
         }
     }

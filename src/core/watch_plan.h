@@ -32,6 +32,10 @@ struct ShopLogTree {
     friend bool operator==(const ShopLogTree&, const ShopLogTree&) = default;
 };
 
+// A tree of no more folders than this is searched in a few milliseconds: the window's thread
+// may search it at once, where a wider one is searched on a worker.
+constexpr std::size_t kFoldersSearchedAtOnce = 256;
+
 // Searches the tree below aoDir + "Prefs" once. nullopt when it ended before it searched the
 // whole tree: `stop` was requested, or it was about to list more than `mostFolders` folders
 // below Prefs.

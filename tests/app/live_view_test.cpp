@@ -286,7 +286,7 @@ TEST_F(LiveView, ATreeWiderThanTheBudgetIsFollowedByAReScanWhereItIsNotWatched) 
     watcher.setBudget(4);
     watcher.setRescanMs(100);
     click(2);
-    ASSERT_EQ(viewLines(), (Lines{"sold 100", "sold 20"}));
+    ASSERT_TRUE(showsSoon({"sold 100", "sold 20"}));  // searched and read on the worker
     ASSERT_TRUE(watchesSoon());
     EXPECT_TRUE(watcher.partial());
     EXPECT_EQ(watcher.systemWatches(), 4u);
@@ -306,6 +306,7 @@ TEST_F(LiveView, ATreeWiderThanTheBudgetIsFollowedByAReScanWhereItIsNotWatched) 
     open();
     click(static_cast<int>(entries().size()) - 1);
     ASSERT_EQ(entries().back(), "Alle");
+    ASSERT_TRUE(showsSoon({"late 7", "sold 100", "sold 20", "sold 3"}));
     ASSERT_TRUE(watchesSoon());
     EXPECT_FALSE(form->logWatcher().partial());
     EXPECT_GT(form->logWatcher().systemWatches(), 303u);
