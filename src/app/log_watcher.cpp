@@ -190,8 +190,8 @@ void LogWatcher::search() {
     }
     rescanTimer_.stop();
     searching_ = true;
-    // A tree of a few folders is searched at once, as before the window goes on; a wider one
-    // on the worker.
+    // A tree of a few folders is searched here, before the window goes on; a wider one on the
+    // worker.
     const auto start = std::chrono::steady_clock::now();
     if (std::optional<ShopLogTree> found =
             findShopLogTree(fs_, tree_, {}, kFoldersSearchedAtOnce)) {
