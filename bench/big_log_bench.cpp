@@ -9,12 +9,10 @@
 // per figure.
 #include <QApplication>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
-#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -37,11 +35,13 @@
 #include "game_manifest.h"
 #include "measure.h"
 #include "no_dialogs.h"
+#include "pause_meter.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using lw::bench::msSince;
+using lw::bench::PauseMeter;
 
 constexpr auto kLoadTimeout = std::chrono::minutes(5);
 
@@ -60,31 +60,6 @@ std::string digitsOf(const QString& text) {
     }
     return digits;
 }
-
-// The longest time between two turns of the event loop while it runs: a timer that fires
-// every 10 ms (a window repaints no more often) notes the gaps between its calls.
-class PauseMeter {
-  public:
-    PauseMeter() {
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout,
-                         [this] { longest_ = std::max(longest_, clock_.restart()); });
-    }
-    void start() {
-        longest_ = 0;
-        clock_.start();
-        timer_.start();
-    }
-    qint64 stop() {
-        timer_.stop();
-        return std::max(longest_, clock_.elapsed());
-    }
-
-  private:
-    QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 longest_ = 0;
-};
 
 // Key presses that move through the whole log, each timed until the view has painted.
 double slowestScrollStep(lw::LogView* view) {

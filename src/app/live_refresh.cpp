@@ -70,7 +70,7 @@ void LiveRefresh::follow(bool lookNow) {
         watcher_->stop();
         return;
     }
-    watcher_->watch(followed_.paths(), foldersToWatch());
+    watcher_->watch(followed_.paths(), foldersToWatch(), window_.tree());
     if (lookNow || changedWhileLoading_) {
         // The logs were not watched while they were read: what the game wrote since shows now.
         lookSoon();

@@ -31,6 +31,8 @@ class LiveRefresh : public QObject {
         std::function<std::optional<std::vector<std::string>>()> logPaths;
         // The folders where a log of the shown entry may appear or go.
         std::function<std::vector<std::string>()> folders;
+        // The game folder whose whole Prefs tree the shown entry shows ("Alle"), else empty.
+        std::function<std::string()> tree;
         // Lines went into the lines in view, at these ranges (see LogView::linesInserted).
         std::function<void(const std::vector<LineRange>&)> appended;
         // Logs were read again alone: their lines in view changed in place.

@@ -5,6 +5,7 @@
 
 #include "app/worker_thread.h"
 #include "core/shop_log.h"
+#include "core/watch_plan.h"
 
 namespace lw {
 
@@ -12,6 +13,7 @@ struct LogLoader::Job {
     std::vector<std::string> paths;
     Done done;
     Result result;
+    std::string treeOf;  // a game folder whose logs are to be searched first, on the worker
 };
 
 LogLoader::LogLoader(const FileSystem& fs, QObject* parent) : QObject(parent), fs_(fs) {}
@@ -28,26 +30,44 @@ void LogLoader::start(std::vector<std::string> paths, Done done) {
     for (const std::string& path : paths) {
         bytes += fs_.fileSize(path).value_or(0);
     }
-    auto job = std::make_shared<Job>(Job{std::move(paths), std::move(done), {}});
+    auto job = std::make_shared<Job>(Job{std::move(paths), std::move(done), {}, {}});
     if (bytes <= backgroundBytes) {
-        try {
-            job->result.lines =
-                loadShopLogs(fs_, job->paths, {}, &job->result.followed, &job->result.firstLines);
-        } catch (...) {
-            job->result.error = std::current_exception();
-        }
+        load(*job, {});
         job->done(std::move(job->result));
         return;
     }
+    launch(job);
+}
+
+void LogLoader::startAll(std::string aoDir, Done done) {
+    cancel();
+    if (std::optional<ShopLogTree> tree = findShopLogTree(fs_, aoDir, {}, kFoldersSearchedAtOnce)) {
+        start(std::move(tree->logs), std::move(done));
+        return;
+    }
+    launch(std::make_shared<Job>(Job{{}, std::move(done), {}, std::move(aoDir)}));
+}
+
+void LogLoader::load(Job& job, std::stop_token stop) {
+    job.result.paths = job.paths;
+    try {
+        job.result.lines =
+            loadShopLogs(fs_, job.paths, stop, &job.result.followed, &job.result.firstLines);
+    } catch (...) {
+        job.result.error = std::current_exception();
+    }
+}
+
+void LogLoader::launch(const std::shared_ptr<Job>& job) {
     worker_ = threadAfter(
         std::move(worker_), this,
         [this, job](std::stop_token stop) {
-            try {
-                job->result.lines = loadShopLogs(fs_, job->paths, stop, &job->result.followed,
-                                                 &job->result.firstLines);
-            } catch (...) {
-                job->result.error = std::current_exception();
+            if (!job->treeOf.empty()) {
+                if (std::optional<ShopLogTree> tree = findShopLogTree(fs_, job->treeOf, stop)) {
+                    job->paths = std::move(tree->logs);
+                }
             }
+            load(*job, stop);
             if (stop.stop_requested()) {
                 job->result = {};  // the memory goes back here, not on the window's thread
             }

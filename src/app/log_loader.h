@@ -31,6 +31,7 @@ class LogLoader : public QObject {
         FollowedLogs followed;
         std::vector<std::size_t> firstLines;
         std::exception_ptr error;
+        std::vector<std::string> paths;  // the files loaded, in that order
     };
     using Done = std::function<void(Result)>;
 
@@ -42,6 +43,11 @@ class LogLoader : public QObject {
     // object's thread: before start returns when their bytes are no more than
     // backgroundBytes, else later, from the event loop.
     void start(std::vector<std::string> paths, Done done);
+
+    // Loads every shop log below aoDir + "Prefs", in search order, as start() loads files. A
+    // tree of a few folders is searched at once; a wider one on the worker thread, before its
+    // logs are read there, whatever their size.
+    void startAll(std::string aoDir, Done done);
 
     // Whether a load runs whose lines have not arrived yet.
     bool running() const { return job_ != nullptr; }
@@ -64,6 +70,10 @@ class LogLoader : public QObject {
   private:
     struct Job;
 
+    // Reads the job's files into its result.
+    void load(Job& job, std::stop_token stop);
+    // Runs the job on a worker thread in place of the one that ran.
+    void launch(const std::shared_ptr<Job>& job);
     void deliver(const std::shared_ptr<Job>& job);
 
     const FileSystem& fs_;

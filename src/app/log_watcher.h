@@ -1,8 +1,12 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QFileSystemWatcher>
@@ -12,6 +16,7 @@
 
 #include "app/watch_path.h"
 #include "core/file_system.h"
+#include "core/watch_plan.h"
 
 namespace lw {
 
@@ -21,6 +26,15 @@ namespace lw {
 // first of them. A file replaced by another, or removed and made again, drops out of the
 // system's watch; it is watched again after each report, once it is there. A folder that is
 // not there is watched through the nearest folder above it that is, so that its coming shows.
+//
+// The system's watches are spent within a budget (watchBudget), most needed first
+// (planWatches), and added a batch at a time from the event loop, so that the window answers
+// while thousands go in. A game's whole Prefs tree (all logs shown) is searched on a worker
+// thread, by the rules of the search for every shop log. Where the tree needs more watches than
+// the budget, a slow re-scan stands in for the rest: the tree is searched again, no sooner than
+// the re-scan interval and twenty times the last search's time after the last one, and a log
+// that came or went is reported as a folder change; the logs left unwatched are reported as
+// changed at each re-scan, so that what was appended to them shows.
 class LogWatcher : public QObject {
     Q_OBJECT
 
@@ -29,10 +43,13 @@ class LogWatcher : public QObject {
 
     // Watches these files and folders (the program's paths, any letter case) from now on, in
     // place of those watched before; a report that was due for those is dropped.
-    void watch(const std::vector<std::string>& files, const std::vector<std::string>& folders);
+    // With `tree` (a game folder, as the settings name it), also every log below its Prefs
+    // folder and the folders where one may appear.
+    void watch(const std::vector<std::string>& files, const std::vector<std::string>& folders,
+               const std::string& tree = {});
 
-    // Watches these folders from now on in place of those watched before; the files, and a
-    // report that is due, stay.
+    // Watches these folders from now on in place of those watched before, and searches the
+    // tree again; the files, and a report that is due, stay.
     void watchFolders(const std::vector<std::string>& folders);
 
     // Watches nothing until the next watch().
@@ -44,6 +61,22 @@ class LogWatcher : public QObject {
     // How long a burst is gathered before it is reported.
     int delayMs() const { return timer_.interval(); }
     void setDelayMs(int ms) { timer_.setInterval(ms); }
+
+    // How many files and folders are watched at most; applies from the next watch.
+    std::size_t budget() const { return budget_; }
+    void setBudget(std::size_t budget) { budget_ = budget; }
+    // The shortest time between two re-scans of a tree that is not watched whole.
+    int rescanMs() const { return rescanMs_; }
+    void setRescanMs(int ms) { rescanMs_ = ms; }
+
+    // How many files and folders the system watches for this watcher now.
+    std::size_t systemWatches() const;
+    // Whether something to watch did not fit the budget, so that a re-scan stands in.
+    bool partial() const { return plan_.partial; }
+    // The logs the last search of the tree found, in search order; none before one ended.
+    const std::vector<std::string>* treeLogs() const { return found_ ? &found_->logs : nullptr; }
+    // Whether the tree is being searched or watches wait to be added.
+    bool settling() const { return searching_ || !pending_.empty(); }
 
   signals:
     // The watched files that changed, by the paths given to watch(), and whether a watched
@@ -57,10 +90,32 @@ class LogWatcher : public QObject {
     // Brings the system's watch in line with what is to be watched, as it is on disk now:
     // adds what is there and not watched, and lets go of the rest.
     void rewatch();
+    // Adds a batch of the pending watches, and asks for the next batch while some are left.
+    void addBatch();
+    // Searches the tree on the worker, in place of a search that runs.
+    void search();
+    // A search of the tree ended with `found`, after `took`; `late` when it ran on the worker,
+    // so that the watches go in a while after it listed the folders.
+    void searched(std::uint64_t id, ShopLogTree found, std::chrono::milliseconds took, bool late);
+    void rescan();
+    // Reports at the end of the burst that starts now, if none is due yet.
+    void reportSoon();
 
     const FileSystem& fs_;
     QFileSystemWatcher* system_;
     QTimer timer_;
+    QTimer batchTimer_;
+    QTimer rescanTimer_;
+    std::size_t budget_;
+    int rescanMs_;
+    std::string tree_;
+    std::optional<ShopLogTree> found_;  // the tree's last search
+    WatchPlan plan_;
+    std::vector<std::string> pending_;  // paths on disk of watches yet to add
+    bool searching_ = false;
+    bool searchAfterAdding_ = false;  // folders went in: search again for what came meanwhile
+    std::uint64_t searchId_ = 0;
+    std::jthread searcher_;
     std::vector<std::string> files_;
     std::vector<std::string> folders_;
     std::map<std::string, WatchPath> watched_;   // by the path on disk

@@ -46,6 +46,7 @@
 #include "core/settings.h"
 #include "core/shop_log.h"
 #include "core/text_encoding.h"
+#include "core/watch_plan.h"
 
 namespace lw {
 
@@ -597,28 +598,30 @@ void TForm1::cancelLoad() {
     }
 }
 
-void TForm1::loadLines(std::vector<std::string> paths, std::function<void()> then) {
-    std::vector<std::string> viewPaths = paths;
-    loader_->start(std::move(paths),
-                   [this, then = std::move(then),
-                    viewPaths = std::move(viewPaths)](LogLoader::Result result) mutable {
-                       loadBusy_.reset();
-                       // The name editor may have been left from the entry before; it renames
-                       // nothing while SelIndex names an entry whose lines are still being read.
-                       btnCharname->setEnabled(nameEditorShown());
-                       guarded([&] {
-                           if (result.error) {
-                               std::rethrow_exception(result.error);
-                           }
-                           showLines(std::move(result.lines), true, std::move(result.followed));
-                           viewPaths_ = std::move(viewPaths);
-                           viewFirstLines_ = std::move(result.firstLines);
-                           live_->follow();
-                           then();
-                           toldUnread_.clear();  // a click tells them all again
-                           showUnreadLogs();
-                       });
-                   });
+void TForm1::loadLines(std::optional<std::vector<std::string>> paths, std::function<void()> then) {
+    LogLoader::Done done = [this, then = std::move(then)](LogLoader::Result result) {
+        loadBusy_.reset();
+        // The name editor may have been left from the entry before; it renames nothing while
+        // SelIndex names an entry whose lines are still being read.
+        btnCharname->setEnabled(nameEditorShown());
+        guarded([&] {
+            if (result.error) {
+                std::rethrow_exception(result.error);
+            }
+            showLines(std::move(result.lines), true, std::move(result.followed));
+            viewPaths_ = std::move(result.paths);
+            viewFirstLines_ = std::move(result.firstLines);
+            live_->follow();
+            then();
+            toldUnread_.clear();  // a click tells them all again
+            showUnreadLogs();
+        });
+    };
+    if (paths) {
+        loader_->start(std::move(*paths), std::move(done));
+    } else {
+        loader_->startAll(AODir, std::move(done));
+    }
     if (loader_->running()) {
         btnCharname->setEnabled(false);
     }
@@ -661,18 +664,19 @@ void TForm1::ListCharsClick() {
     const bool all = entry == kAll;
     if (all) {
         hideNameEditor();
+        // Every log below Prefs: a wide tree is searched on the loader's worker.
+        if (gameFolderMissing(fs_, AODir)) {
+            showNoLog(false);
+            return;
+        }
+        loadBusy_.emplace();
+        loadLines(std::nullopt, [this] { showMoney(); });
+        return;
     }
     std::optional<std::vector<std::string>> paths = shownLogPaths(entry);
     if (!paths) {
         showNoLog(false);
-        if (!all) {
-            applyNameEditorRule(entry);
-        }
-        return;
-    }
-    if (all) {
-        loadBusy_.emplace();
-        loadLines(std::move(*paths), [this] { showMoney(); });
+        applyNameEditorRule(entry);
         return;
     }
     loadLines(std::move(*paths), [this, entry] {
@@ -686,7 +690,14 @@ std::optional<std::vector<std::string>> TForm1::shownLogPaths(const std::string&
         return std::nullopt;
     }
     if (entry == kAll) {
-        return findShopLogs(fs_, AODir);
+        if (std::optional<ShopLogTree> tree =
+                findShopLogTree(fs_, AODir, {}, kFoldersSearchedAtOnce)) {
+            return std::move(tree->logs);
+        }
+        // A wide tree is not searched here, on the window's thread: its logs are those the
+        // watcher's last search found, which reports when they change.
+        const std::vector<std::string>* found = live_->watcher().treeLogs();
+        return found ? *found : viewPaths_;
     }
     std::string path = shopLogPath(AODir, Characters[static_cast<std::size_t>(SelIndex)]);
     if (!shopLogExists(fs_, path)) {

@@ -250,10 +250,11 @@ class TForm1 : public QMainWindow {
     void overviewAfterChange(bool logsChanged);
     // The files of the followed logs and their first lines, for the export.
     void takeViewPaths();
-    // Reads the shop logs at `paths` into the view, then runs `then` (the amounts and what
-    // follows them), both as a handler: at once for small logs, after the event loop has run
-    // meanwhile for big ones.
-    void loadLines(std::vector<std::string> paths, std::function<void()> then);
+    // Reads the shop logs at `paths` (nullopt: every log below Prefs, as "Alle" shows them)
+    // into the view, then runs `then` (the amounts and what follows them), both as a handler:
+    // at once for small logs in a narrow tree, after the event loop has run meanwhile for big
+    // ones or a wide tree.
+    void loadLines(std::optional<std::vector<std::string>> paths, std::function<void()> then);
     // Tells in a message box which logs of the view were left unread and why (too big for the
     // memory free), but for those it told of before in this view; the others are shown
     // meanwhile.

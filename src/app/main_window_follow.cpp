@@ -22,6 +22,7 @@ void TForm1::createLiveRefresh() {
     LiveRefresh::Window window;
     window.logPaths = [this] { return shownLogPaths(entryText(SelIndex)); };
     window.folders = [this] { return foldersToWatch(); };
+    window.tree = [this] { return allShown() ? AODir : std::string(); };
     window.appended = [this](const std::vector<LineRange>& inserted) { linesAppended(inserted); };
     window.readInPlace = [this] { linesReadAgain(); };
     window.replaced = [this](LogLines lines, FollowedLogs followed) {
@@ -52,13 +53,10 @@ std::vector<std::string> TForm1::foldersToWatch() const {
     if (AODir.empty()) {
         return {};
     }
-    // Where the game folder or its Prefs folder goes, or comes back.
+    // Where the game folder or its Prefs folder goes, or comes back. The accounts and the
+    // characters below Prefs, for "Alle", the watcher finds itself (the tree).
     std::vector<std::string> folders = gameFolderChain(AODir);
-    if (allShown()) {
-        for (std::string& folder : shopLogFolders(fs_, AODir)) {
-            folders.push_back(std::move(folder));
-        }
-    } else if (SelIndex >= 0 && SelIndex < CharCount) {
+    if (!allShown() && SelIndex >= 0 && SelIndex < CharCount) {
         // Where the character's folder and its log appear, or go.
         const std::string character =
             parentFolder(shopLogPath(AODir, Characters[static_cast<std::size_t>(SelIndex)]));

@@ -1,8 +1,10 @@
 #include "core/find_files.h"
 
+#include <limits>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "core/ascii_case.h"
 #include "core/path.h"
@@ -50,20 +52,36 @@ struct Frame {
 // outside the tree) is followed, at its place, by the first path that reaches it.
 class Search {
   public:
-    Search(const FileSystem& fs, std::string_view pattern, std::vector<std::string>& found)
-        : fs_(fs), pattern_(pattern), found_(found) {}
+    Search(const FileSystem& fs, std::string_view pattern, std::vector<std::string>& found,
+           std::vector<std::string>* kept = nullptr, std::size_t keptDepth = 0,
+           std::stop_token stop = {},
+           std::size_t mostFolders = std::numeric_limits<std::size_t>::max())
+        : fs_(fs),
+          pattern_(pattern),
+          found_(found),
+          kept_(kept),
+          keptDepth_(keptDepth),
+          stop_(std::move(stop)),
+          foldersLeft_(mostFolders) {}
+
+    // Whether the search went through the whole tree: it was neither stopped nor cut short.
+    bool whole() const noexcept { return stack_.empty(); }
 
     void run(std::string shownFolder, std::string diskFolder) {
         shown_ = std::move(shownFolder);
         disk_ = std::move(diskFolder);
         start_ = disk_;
         enter(false);
-        while (!stack_.empty()) {
+        while (!stack_.empty() && !stop_.stop_requested()) {
             Frame& top = stack_.back();
             if (top.next == top.subfolders.size()) {
                 stack_.pop_back();
                 continue;
             }
+            if (foldersLeft_ == 0) {
+                break;
+            }
+            --foldersLeft_;
             const DirEntry& entry = top.subfolders[top.next++];
             shown_.resize(top.shownLength);
             shown_ += entry.name;
@@ -99,8 +117,16 @@ class Search {
     // Lists the folder at shown_/disk_, if it is to be searched, once for both passes: appends
     // its matches, then keeps its sub-folders on the stack for the folder pass.
     void enter(bool viaLink) {
-        std::vector<DirEntry> entries = fs_.listAdmitted(
-            disk_, [this, viaLink](const FolderId& id) { return admits(id, viaLink); });
+        bool refused = false;
+        std::vector<DirEntry> entries =
+            fs_.listAdmitted(disk_, [this, viaLink, &refused](const FolderId& id) {
+                refused = !admits(id, viaLink);
+                return !refused;
+            });
+        const std::size_t depth = stack_.size();  // 0 for the start folder
+        if (kept_ && !refused && depth > 0 && depth <= keptDepth_) {
+            kept_->push_back(shown_.substr(0, shown_.size() - 1));  // without its separator
+        }
         for (const DirEntry& entry : entries) {
             if ((entry.attributes & kFilePassSkips) == 0 && matchesPattern(entry.name, pattern_)) {
                 found_.push_back(shown_ + entry.name);
@@ -137,6 +163,10 @@ class Search {
     const FileSystem& fs_;
     std::string_view pattern_;
     std::vector<std::string>& found_;
+    std::vector<std::string>* kept_;
+    std::size_t keptDepth_;
+    std::stop_token stop_;
+    std::size_t foldersLeft_;
     std::string start_;
     std::string shown_;
     std::string disk_;
@@ -180,15 +210,34 @@ bool matchesPattern(std::string_view name, std::string_view pattern) {
     return p == pattern.size();
 }
 
-void FindFiles(std::string_view Path, std::vector<std::string>& Found, const FileSystem& fs) {
-    const auto cut = Path.find_last_of(kFolderEnds);
+namespace {
+
+bool search(std::string_view path, std::vector<std::string>& found,
+            std::vector<std::string>* folders, std::size_t keptDepth, const FileSystem& fs,
+            std::stop_token stop, std::size_t mostFolders) {
+    const auto cut = path.find_last_of(kFolderEnds);
     const std::size_t folderLength = cut == std::string_view::npos ? 0 : cut + 1;
-    const std::string_view folder = Path.substr(0, folderLength);
+    const std::string_view folder = path.substr(0, folderLength);
     auto diskFolder = fs.resolve(folder);
     if (!diskFolder) {
-        return;
+        return true;
     }
-    Search(fs, Path.substr(folderLength), Found).run(std::string(folder), std::move(*diskFolder));
+    Search search(fs, path.substr(folderLength), found, folders, keptDepth, std::move(stop),
+                  mostFolders);
+    search.run(std::string(folder), std::move(*diskFolder));
+    return search.whole();
+}
+
+}  // namespace
+
+void FindFiles(std::string_view Path, std::vector<std::string>& Found, const FileSystem& fs) {
+    search(Path, Found, nullptr, 0, fs, {}, std::numeric_limits<std::size_t>::max());
+}
+
+bool findFilesAndFolders(std::string_view path, std::vector<std::string>& found,
+                         std::vector<std::string>& folders, std::size_t keptDepth,
+                         const FileSystem& fs, std::stop_token stop, std::size_t mostFolders) {
+    return search(path, found, &folders, keptDepth, fs, std::move(stop), mostFolders);
 }
 
 }  // namespace lw

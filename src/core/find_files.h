@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <limits>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +25,16 @@ namespace lw {
 // not use up the stack. `Found` is neither cleared nor sorted.
 void FindFiles(std::string_view Path, std::vector<std::string>& Found,
                const FileSystem& fs = platformFileSystem());
+
+// The search FindFiles(path, found, fs) makes, which also appends to `folders` each folder it
+// searched one to `keptDepth` levels below the folder part of `path`, in search order, each as
+// the folder part followed by the names as listed on disk, without a separator at its end.
+// When `stop` is requested, or once it has listed `mostFolders` folders below the start, it
+// ends with part of the tree. Whether it searched the whole tree.
+bool findFilesAndFolders(std::string_view path, std::vector<std::string>& found,
+                         std::vector<std::string>& folders, std::size_t keptDepth,
+                         const FileSystem& fs, std::stop_token stop = {},
+                         std::size_t mostFolders = std::numeric_limits<std::size_t>::max());
 
 // Whether `name` matches a directory-search pattern, as FindFiles matches the names it lists:
 // "*" stands for any run of characters, "?" for one, "*.*" for every name (also one without a

@@ -23,11 +23,15 @@ bool shopLogExists(const FileSystem& fs, std::string_view path) {
 std::vector<std::string> findShopLogs(const FileSystem& fs, std::string_view aoDir) {
     std::vector<std::string> found;
     FindFiles(shopLogSearchPath(aoDir), found, fs);
+    keepShopLogFiles(fs, found);
+    return found;
+}
+
+void keepShopLogFiles(const FileSystem& fs, std::vector<std::string>& found) {
     std::erase_if(found, [&](const std::string& path) {
         const auto disk = fs.resolve(path);
         return disk && (!fs.fileStamp(*disk) || fs.onPseudoFileSystem(*disk));
     });
-    return found;
 }
 
 std::string nothingSoldLine(std::string_view entryText) {
@@ -121,26 +125,6 @@ std::vector<std::string> gameFolderChain(std::string_view aoDir) {
         return {game + kSep, prefs};  // a game folder at the top of a drive
     }
     return {parentFolder(game), game, prefs};
-}
-
-std::vector<std::string> shopLogFolders(const FileSystem& fs, std::string_view aoDir) {
-    std::vector<std::string> folders{gameFolderChain(aoDir).back()};
-    for (std::size_t level = 0, from = 0; level < 2; ++level) {
-        const std::size_t to = folders.size();
-        for (std::size_t i = from; i < to; ++i) {
-            const auto disk = fs.resolve(folders[i]);
-            if (!disk) {
-                continue;
-            }
-            for (const DirEntry& entry : fs.list(*disk)) {
-                if (entry.attributes & kDirectory) {
-                    folders.push_back(folders[i] + kSep + entry.name);
-                }
-            }
-        }
-        from = to;
-    }
-    return folders;
 }
 
 LogLines loadAllShopLogs(const FileSystem& fs, std::string_view aoDir) {

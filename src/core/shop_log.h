@@ -27,6 +27,10 @@ bool shopLogExists(const FileSystem& fs, std::string_view path);
 // its read fails as that of any log that cannot be read.
 std::vector<std::string> findShopLogs(const FileSystem& fs, std::string_view aoDir);
 
+// Drops from `found` the files that are no regular file or lie on a pseudo file system, as
+// findShopLogs does; the others keep their order.
+void keepShopLogFiles(const FileSystem& fs, std::vector<std::string>& found);
+
 // The line the view shows for a character without a shop log.
 std::string nothingSoldLine(std::string_view entryText);
 
@@ -71,12 +75,6 @@ LogCount countShopLog(const FileSystem& fs, const std::string& path, const Memor
 // holds the game folder (none for one at the top of a drive), the game folder and Prefs, last,
 // in the game directory's spelling.
 std::vector<std::string> gameFolderChain(std::string_view aoDir);
-
-// The folders where a new shop log is looked for while all logs are shown: the game's Prefs
-// folder, the folders in it (the accounts) and the folders in those (the characters), as they
-// are now, in the game directory's spelling. A search finds logs deeper down as well; these are
-// where the game writes them.
-std::vector<std::string> shopLogFolders(const FileSystem& fs, std::string_view aoDir);
 
 // Reads every shop log of findShopLogs, in that order, as loadShopLogs does, and returns their
 // cleaned lines, one file after the other. Throws Error "Cannot open file ..." at the first file

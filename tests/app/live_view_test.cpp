@@ -70,6 +70,11 @@ class LiveView : public WindowTest {
     [[nodiscard]] bool showsSoon(const Lines& lines) {
         return QTest::qWaitFor([&] { return viewLines() == lines; }, kWaitMs);
     }
+    // Waits until the watcher has searched the tree and added its watches, which it does
+    // after the view shows "Alle"; false when it does not within the wait.
+    [[nodiscard]] bool watchesSoon() {
+        return QTest::qWaitFor([&] { return !form->logWatcher().settling(); }, kWaitMs);
+    }
     std::vector<bool> added() const {
         std::vector<bool> out;
         for (std::size_t i = 0; i < form->logLines().size(); ++i) {
@@ -262,6 +267,49 @@ TEST_F(LiveView, ACharacterMadeWhileAlleIsShownJoinsWithItsFirstLog) {
         ASSERT_TRUE(showsSoon(c.shown));
         EXPECT_EQ(income(), "125 Credits");
     }
+}
+
+// A Prefs tree wider than the budget of watches: what is needed most is watched, within the
+// budget, and a slow re-scan stands in for the rest. A log that appears where nothing watches
+// joins "Alle", and lines appended to a log left without a watch show.
+TEST_F(LiveView, ATreeWiderThanTheBudgetIsFollowedByAReScanWhereItIsNotWatched) {
+    // More folders than are searched at once: the search runs on the worker.
+    for (int account = 0; account < 30; ++account) {
+        for (int character = 0; character < 9; ++character) {
+            dir.mkdir("game/Prefs/a" + std::to_string(10 + account) + "/c" +
+                      std::to_string(character));
+        }
+    }
+    openShop();
+    LogWatcher& watcher = form->logWatcher();
+    // The game folder's chain (3) and the log in view: nothing of the tree's 303 folders fits.
+    watcher.setBudget(4);
+    watcher.setRescanMs(100);
+    click(2);
+    ASSERT_TRUE(showsSoon({"sold 100", "sold 20"}));  // searched and read on the worker
+    ASSERT_TRUE(watchesSoon());
+    EXPECT_TRUE(watcher.partial());
+    EXPECT_EQ(watcher.systemWatches(), 4u);
+
+    dir.write("game/Prefs/a39/c8/Playershoplog.html", "late 7\n");
+    ASSERT_TRUE(showsSoon({"late 7", "sold 100", "sold 20"}));
+    EXPECT_EQ(income(), "127 Credits");
+    // The new log comes first and takes the watch of Seller's log, which the re-scan looks at.
+    ASSERT_TRUE(watchesSoon());
+    EXPECT_LE(watcher.systemWatches(), 4u);
+    append("Seller", "sold 3\n");
+    ASSERT_TRUE(showsSoon({"late 7", "sold 100", "sold 20", "sold 3"}));
+    EXPECT_EQ(income(), "130 Credits");
+
+    // Within the default budget the same tree is watched whole: no re-scan.
+    form.reset();
+    open();
+    click(static_cast<int>(entries().size()) - 1);
+    ASSERT_EQ(entries().back(), "Alle");
+    ASSERT_TRUE(showsSoon({"late 7", "sold 100", "sold 20", "sold 3"}));
+    ASSERT_TRUE(watchesSoon());
+    EXPECT_FALSE(form->logWatcher().partial());
+    EXPECT_GT(form->logWatcher().systemWatches(), 303u);
 }
 
 // A game folder named in Windows-1252 bytes (on Linux a byte name, on Windows the folder an

@@ -158,6 +158,32 @@ TEST_F(LogLoading, NewestClickWins) {
     EXPECT_EQ(income(), "0 Credits");
 }
 
+// "Alle" in a Prefs tree too wide to search at once is searched on the worker, before its logs
+// are read there, small as they are; a click meanwhile drops it as it drops a read.
+TEST_F(LogLoading, AlleInAWideTreeIsSearchedOnTheWorkerAndTheNewestClickWins) {
+    for (int i = 0; i < 300; ++i) {
+        dir.mkdir("game/Prefs/acc/Empty" + std::to_string(i));  // no prefs.xml: no character
+    }
+    openShop();
+    form->logLoader().backgroundBytes = LogLoader::kBackgroundBytes;
+    fs.close();
+    click(3);
+    EXPECT_TRUE(form->loading());
+    EXPECT_TRUE(viewLines().empty());
+    fs.open();
+    click(1);  // a small log, read at once
+    EXPECT_FALSE(form->loading());
+    EXPECT_EQ(viewLines(), std::vector<std::string>{"other 7"});
+    QTest::qWait(200);  // the dropped search or read ends meanwhile
+    EXPECT_EQ(viewLines(), std::vector<std::string>{"other 7"});  // "Alle" never shows
+
+    click(3);
+    EXPECT_TRUE(form->loading());
+    ASSERT_TRUE(waitForLines());
+    EXPECT_EQ(viewLines(), (std::vector<std::string>{"other 7", "sold 100", "sold 20"}));
+    EXPECT_EQ(income(), "127 Credits");
+}
+
 // A new rate recomputes from what the view holds, nothing while the log is read; the lines
 // that arrive are summed at the new rate.
 TEST_F(LogLoading, TaxRateChangedMeanwhileCountsForTheLinesThatArrive) {
