@@ -64,7 +64,8 @@ void LogLoader::launch(const std::shared_ptr<Job>& job) {
         [this, job](std::stop_token stop) {
             if (!job->treeOf.empty()) {
                 if (std::optional<ShopLogTree> tree = findShopLogTree(fs_, job->treeOf, stop)) {
-                    job->paths = std::move(tree->logs);
+                    job->paths = tree->logs;
+                    job->result.tree = std::move(tree);
                 }
             }
             load(*job, stop);
