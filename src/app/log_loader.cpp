@@ -64,8 +64,7 @@ void LogLoader::launch(const std::shared_ptr<Job>& job) {
         [this, job](std::stop_token stop) {
             if (!job->treeOf.empty()) {
                 if (std::optional<ShopLogTree> tree = findShopLogTree(fs_, job->treeOf, stop)) {
-                    job->paths = tree->logs;
-                    job->result.tree = std::move(tree);
+                    job->paths = std::move(tree->logs);
                 }
             }
             load(*job, stop);

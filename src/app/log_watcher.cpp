@@ -50,8 +50,7 @@ LogWatcher::LogWatcher(const FileSystem& fs, QObject* parent)
 }
 
 void LogWatcher::watch(const std::vector<std::string>& files,
-                       const std::vector<std::string>& folders, const std::string& tree,
-                       std::optional<ShopLogTree> found) {
+                       const std::vector<std::string>& folders, const std::string& tree) {
     timer_.stop();
     changedFiles_.clear();
     foldersChanged_ = false;
@@ -60,13 +59,6 @@ void LogWatcher::watch(const std::vector<std::string>& files,
     if (tree != tree_) {
         tree_ = tree;
         found_.reset();
-    }
-    if (found && !tree_.empty()) {
-        // Taken as a late search: once its watches are in, the tree is searched once more for a
-        // log made before they were.
-        searcher_.request_stop();
-        searched(++searchId_, std::move(*found), std::chrono::milliseconds(0), true);
-        return;
     }
     rewatch();
     search();

@@ -44,10 +44,9 @@ class LogWatcher : public QObject {
     // Watches these files and folders (the program's paths, any letter case) from now on, in
     // place of those watched before; a report that was due for those is dropped.
     // With `tree` (a game folder, as the settings name it), also every log below its Prefs
-    // folder and the folders where one may appear; `found`, when given, is that tree as a search
-    // found it just now, which then serves in place of a search of the watcher's own.
+    // folder and the folders where one may appear.
     void watch(const std::vector<std::string>& files, const std::vector<std::string>& folders,
-               const std::string& tree = {}, std::optional<ShopLogTree> found = std::nullopt);
+               const std::string& tree = {});
 
     // Watches these folders from now on in place of those watched before, and searches the
     // tree again; the files, and a report that is due, stay.
