@@ -608,7 +608,7 @@ void TForm1::loadLines(std::optional<std::vector<std::string>> paths, std::funct
             showLines(std::move(result.lines), true, std::move(result.followed));
             viewPaths_ = std::move(result.paths);
             viewFirstLines_ = std::move(result.firstLines);
-            live_->follow();
+            live_->follow(true, std::move(result.tree));
             then();
             toldUnread_.clear();  // a click tells them all again
             showUnreadLogs();
