@@ -6,7 +6,6 @@
 // a line that the game appends to one of the logs, until the view shows it and the amounts
 // count it, in CPU time (the file is cut back to its size afterwards). Prints one "key=value"
 // line per figure.
-#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QTest>
@@ -25,7 +24,6 @@
 #include "app/log_view.h"
 #include "app/log_watcher.h"
 #include "app/main_window.h"
-#include "app/program_entry.h"
 #include "app/spin_edit.h"
 #include "core/amount_text.h"
 #include "core/earnings.h"
@@ -37,6 +35,7 @@
 #include "game_manifest.h"
 #include "measure.h"
 #include "no_dialogs.h"
+#include "window_main.h"
 
 namespace {
 
@@ -198,23 +197,12 @@ void run(const lw::bench::GameManifest& game, const std::filesystem::path& exeFo
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    lw::configureApplication();
-    if (argc != 2) {
-        std::cerr << "usage: window_bench DATA_FOLDER\n"
-                     "DATA_FOLDER is the output folder of make_game_folder; the program's own\n"
-                     "folder with its settings file is made as DATA_FOLDER/window.\n";
-        return 2;
-    }
-    try {
-        const std::filesystem::path data = argv[1];
-        run(lw::bench::readManifest(data), data / "window");
-    } catch (const std::exception& e) {
-        std::cerr << "window_bench: " << e.what() << '\n';
-        return 1;
-    }
-    return 0;
+    return lw::bench::windowBenchMain(
+        argc, argv, "window_bench", "DATA_FOLDER",
+        "DATA_FOLDER is the output folder of make_game_folder; the program's own\n"
+        "folder with its settings file is made as DATA_FOLDER/window.\n",
+        [](const std::vector<std::string>& args) {
+            const std::filesystem::path data = args[0];
+            run(lw::bench::readManifest(data), data / "window");
+        });
 }
