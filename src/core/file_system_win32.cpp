@@ -76,6 +76,23 @@ class Handle {
     Release release_;
 };
 
+// Opens the folder at `path` for its attributes (backup semantics let a folder be opened; links
+// are followed to their target) and gives what `use` makes of its handle and information; nullopt
+// when no folder is there or it cannot be read.
+template <class Use>
+auto withOpenFolder(const std::wstring& path, Use use)
+    -> decltype(use(HANDLE{}, BY_HANDLE_FILE_INFORMATION{})) {
+    Handle folder(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!folder.valid() || !GetFileInformationByHandle(folder.get(), &info) ||
+        !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        return std::nullopt;
+    }
+    return use(folder.get(), info);
+}
+
 // An empty folder is the current one, as for a search path that names no folder.
 std::string_view orCurrent(std::string_view folder) {
     return folder.empty() ? "." : folder;
@@ -284,17 +301,12 @@ class Win32FileSystem final : public FileSystem {
     }
 
     std::optional<FolderId> folderId(std::string_view diskFolder) const override {
-        // Backup semantics let a folder be opened; links are followed to their target.
-        Handle folder(CreateFileW(wide(orCurrent(diskFolder)).c_str(), FILE_READ_ATTRIBUTES,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-        BY_HANDLE_FILE_INFORMATION info;
-        if (!folder.valid() || !GetFileInformationByHandle(folder.get(), &info) ||
-            !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-            return std::nullopt;
-        }
-        return FolderId{info.dwVolumeSerialNumber,
-                        (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+        return withOpenFolder(
+            wide(orCurrent(diskFolder)),
+            [](HANDLE, const BY_HANDLE_FILE_INFORMATION& info) -> std::optional<FolderId> {
+                return FolderId{info.dwVolumeSerialNumber,
+                                (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+            });
     }
 
     // Windows has no pseudo file systems that a path could lead into.
@@ -331,25 +343,24 @@ class Win32FileSystem final : public FileSystem {
     }
 
     std::optional<std::int64_t> folderChangeTime(std::string_view path) const override {
-        Handle folder(CreateFileW(wide(path).c_str(), FILE_READ_ATTRIBUTES,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-        BY_HANDLE_FILE_INFORMATION info;
-        if (!folder.valid() || !GetFileInformationByHandle(folder.get(), &info) ||
-            !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-            return std::nullopt;
-        }
-        // Only these are known to stamp a folder whenever an entry is made in it.
-        wchar_t system[MAX_PATH + 1] = {};
-        if (!GetVolumeInformationByHandleW(folder.get(), nullptr, 0, nullptr, nullptr, nullptr,
-                                           system, MAX_PATH + 1) ||
-            (std::wstring_view(system) != L"NTFS" && std::wstring_view(system) != L"ReFS")) {
-            return std::nullopt;
-        }
-        // 100-nanosecond steps since 1601.
-        const std::uint64_t steps = (std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) |
-                                    info.ftLastWriteTime.dwLowDateTime;
-        return static_cast<std::int64_t>(steps / 10'000'000) - 11'644'473'600;
+        return withOpenFolder(
+            wide(path),
+            [](HANDLE folder,
+               const BY_HANDLE_FILE_INFORMATION& info) -> std::optional<std::int64_t> {
+                // Only these are known to stamp a folder whenever an entry is made in it.
+                wchar_t system[MAX_PATH + 1] = {};
+                if (!GetVolumeInformationByHandleW(folder, nullptr, 0, nullptr, nullptr, nullptr,
+                                                   system, MAX_PATH + 1) ||
+                    (std::wstring_view(system) != L"NTFS" &&
+                     std::wstring_view(system) != L"ReFS")) {
+                    return std::nullopt;
+                }
+                // 100-nanosecond steps since 1601.
+                const std::uint64_t steps =
+                    (std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) |
+                    info.ftLastWriteTime.dwLowDateTime;
+                return static_cast<std::int64_t>(steps / 10'000'000) - 11'644'473'600;
+            });
     }
 
     std::optional<std::uint64_t> fileSize(std::string_view path) const override {
