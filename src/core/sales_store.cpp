@@ -8,10 +8,13 @@
 #include <utility>
 
 #include "core/ascii_case.h"
+#include "core/error.h"
 #include "core/log_overlap.h"
+#include "core/memory_budget.h"
 #include "core/path.h"
 #include "core/sale_runs.h"
 #include "core/sales_store_schema.h"
+#include "core/shop_log.h"
 #include "core/sqlite_db.h"
 
 namespace lw {
@@ -294,11 +297,12 @@ TakeInResult SalesStore::takeInLogs(std::span<const LogFile> logs, const FileSys
     TakeInResult result;
     Batch batch;
     std::size_t added = 0;
+    const MemoryBudget budget(fs);
     if (guarded([&] {
             SqliteTransaction transaction(*db_);
             for (const LogFile& file : logs) {
                 try {
-                    added += takeInOne(batch, file, fs, live, now);
+                    added += takeInOne(batch, file, fs, budget, live, now);
                 } catch (const Error&) {
                     result.unreadable.push_back(file.path);
                 }
@@ -316,10 +320,10 @@ TakeInResult SalesStore::takeInLogs(std::span<const LogFile> logs, const FileSys
 }
 
 std::size_t SalesStore::takeInOne(Batch& batch, const LogFile& file, const FileSystem& fs,
-                                  bool live, UtcSeconds now) {
+                                  const MemoryBudget& budget, bool live, UtcSeconds now) {
     const std::optional<FileStamp> stamp = fs.fileStamp(file.path);
-    if (!stamp) {
-        return 0;  // no log there: what the store holds of it stays
+    if (!stamp || isNoShopLogFile(fs, file.path)) {
+        return 0;  // no log there (or none the reader would read): what the store holds stays
     }
     LogState& state = batch.state(*this, file.log);
     const bool held = state.id != 0;
@@ -327,7 +331,15 @@ std::size_t SalesStore::takeInOne(Batch& batch, const LogFile& file, const FileS
         return 0;
     }
     const SeenHow later = live ? SeenHow::kLive : SeenHow::kFoundLater;
+    // A log whose read would take more than the memory free is left as it was, as the view
+    // leaves it unread.
+    const auto fits = [&](std::uint64_t bytes) {
+        if (!budget.fits(bytes)) {
+            throw Error(tooBigText(file.path, bytes, budget.left()));
+        }
+    };
     if (held && sameFile(*stamp, state.stamp) && stamp->size >= state.taken) {
+        fits(stamp->size - state.taken + state.seam.size());
         // The bytes before the end of the last take-in come along, to see that they are still
         // there: then only what follows them is new.
         FilePart part = fs.readFileFrom(file.path, state.taken - state.seam.size());
@@ -346,6 +358,7 @@ std::size_t SalesStore::takeInOne(Batch& batch, const LogFile& file, const FileS
     // Read into memory kept from the last whole read: fresh memory costs as much as the read.
     // The buffer keeps its size, so that a next read of no more bytes writes no zeros first.
     // The stamp taken before the read stands for it: a file that grew meanwhile shows as grown.
+    fits(stamp->size);
     StringReadBuffer into(readBuffer_);
     const std::size_t size = fs.readFileInto(file.path, into);
     const ScannedSales scanned = scanSales(readBuffer_.data(), size);
