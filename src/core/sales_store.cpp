@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <utility>
 
 #include "core/ascii_case.h"
@@ -26,6 +27,44 @@ namespace {
 constexpr std::size_t kRunSales = 4096;
 // The most memory a whole read leaves for the next one.
 constexpr std::size_t kKeptReadBytes = 16 << 20;
+// How far a file is read past the size it told when it was opened.
+constexpr std::size_t kReadPastSize = std::size_t{128} << 10;
+
+// Memory for a whole read of a log, as the log reader reads one: a file that reads on past the
+// size it told (one of a pseudo file system that reads without end) is read no further than a
+// piece past it; Ended is thrown then, and filled() tells what was read.
+class LogReadBuffer final : public ReadBuffer {
+  public:
+    struct Ended {};
+
+    explicit LogReadBuffer(std::string& bytes) noexcept : bytes_(bytes) {}
+
+    std::span<char> room(std::size_t filled, std::size_t more) override {
+        if (!told_) {
+            told_ = true;
+            size_ = more;
+        }
+        filled_ = filled;
+        if (filled >= size_ && filled - size_ >= kReadPastSize) {
+            throw Ended{};
+        }
+        const std::size_t want =
+            filled < size_ ? std::max(more, size_ - filled) : kReadPastSize - (filled - size_);
+        if (bytes_.size() - filled < want) {
+            bytes_.resize(
+                std::max(filled + want, std::min(2 * bytes_.size(), size_ + kReadPastSize)));
+        }
+        return std::span<char>(bytes_).subspan(filled, want);
+    }
+
+    std::size_t filled() const noexcept { return filled_; }
+
+  private:
+    std::string& bytes_;
+    bool told_ = false;
+    std::size_t size_ = 0;
+    std::size_t filled_ = 0;
+};
 
 std::string upperAscii(std::string_view text) {
     std::string upper(text);
@@ -338,11 +377,20 @@ std::size_t SalesStore::takeInOne(Batch& batch, const LogFile& file, const FileS
             throw Error(tooBigText(file.path, bytes, budget.left()));
         }
     };
+    // Memory that ran out while the log was read leaves it as one too big.
+    const auto outOfMemoryAsError = [&](auto read) {
+        try {
+            return read();
+        } catch (const std::bad_alloc&) {
+            throw Error(tooBigText(file.path, stamp->size, std::nullopt));
+        }
+    };
     if (held && sameFile(*stamp, state.stamp) && stamp->size >= state.taken) {
         fits(stamp->size - state.taken + state.seam.size());
         // The bytes before the end of the last take-in come along, to see that they are still
         // there: then only what follows them is new.
-        FilePart part = fs.readFileFrom(file.path, state.taken - state.seam.size());
+        FilePart part = outOfMemoryAsError(
+            [&] { return fs.readFileFrom(file.path, state.taken - state.seam.size()); });
         if (sameFile(part.stamp, state.stamp) && part.bytes.starts_with(state.seam)) {
             std::string& bytes = part.bytes;
             // Nothing after a NUL is text.
@@ -359,8 +407,14 @@ std::size_t SalesStore::takeInOne(Batch& batch, const LogFile& file, const FileS
     // The buffer keeps its size, so that a next read of no more bytes writes no zeros first.
     // The stamp taken before the read stands for it: a file that grew meanwhile shows as grown.
     fits(stamp->size);
-    StringReadBuffer into(readBuffer_);
-    const std::size_t size = fs.readFileInto(file.path, into);
+    LogReadBuffer into(readBuffer_);
+    const std::size_t size = outOfMemoryAsError([&] {
+        try {
+            return fs.readFileInto(file.path, into);
+        } catch (const LogReadBuffer::Ended&) {
+            return into.filled();
+        }
+    });
     const ScannedSales scanned = scanSales(readBuffer_.data(), size);
     std::span<const Sale> added = scanned.sales;
     if (held) {

@@ -232,14 +232,16 @@ TEST_F(SalesStoreTest, ALogThatCannotBeReadIsLeftOutOfATakeInOfMany) {
 }
 
 // The store reads a log as the view does: a file on a pseudo file system or of no regular kind
-// is no shop log, and one whose read would take more than the memory free is left as it was,
-// named with why, whether it is new to the store or one it holds that grew.
+// is no shop log; one whose read would take more than the memory free is left as it was, named
+// with why, whether it is new to the store or one it holds that grew; one that reads without
+// end is read no further than a piece past the size it told.
 TEST_F(SalesStoreTest, HostileFilesAreLeftAsTheLogReaderLeavesThem) {
     const std::string good = logPath("Acc", "Good");
     const std::string faked = logPath("Acc", "Faked");
     const std::string big = logPath("Acc", "Big");
     const std::string grown = logPath("Acc", "Grown");
-    for (const std::string& path : {good, faked, big, grown}) {
+    const std::string endless = logPath("Acc", "Endless");
+    for (const std::string& path : {good, faked, big, grown, endless}) {
         writeLog(path, shopLogLine("Sold 1"), written);
     }
     std::vector<LogFile> logs{{nameOf(good), good}, {nameOf(faked), faked}, {nameOf(big), big}};
@@ -257,13 +259,21 @@ TEST_F(SalesStoreTest, HostileFilesAreLeftAsTheLogReaderLeavesThem) {
     hostile.pseudo = "Faked";
     hostile.huge = "Big";
     hostile.memory = 1'000'000'000;
+    hostile.endless = "Endless";
+    hostile.endlessSize = 70;
     SalesStore store(appFolder);
     store.takeInLog(nameOf(grown), hostile, grown, false, now);
+    const TakeInResult endlessRead = store.takeInLog(nameOf(endless), hostile, endless, false, now);
+    EXPECT_TRUE(endlessRead.unreadable.empty());
+    EXPECT_GE(endlessRead.added, 10u);
+    EXPECT_LE(hostile.endlessGiven, 70u + (128u << 10));
+    hostile.endless.clear();
 
     const TakeInResult result = store.takeInLogs(logs, hostile, false, now);
     EXPECT_EQ(result.added, 1u);
     EXPECT_EQ(result.unreadable, std::vector<std::string>{big});
-    EXPECT_EQ(store.logs(), (std::vector<HistoryLog>{nameOf(grown), nameOf(good)}));
+    EXPECT_EQ(store.logs(),
+              (std::vector<HistoryLog>{nameOf(grown), nameOf(endless), nameOf(good)}));
 
     // A held log that grew past the memory free is not read; once it fits again, it is.
     appendLog(grown, shopLogLine("Sold 2"), written + 60);
