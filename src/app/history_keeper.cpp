@@ -1,5 +1,6 @@
 #include "app/history_keeper.h"
 
+#include <exception>
 #include <utility>
 
 #include <QCoreApplication>
@@ -54,7 +55,12 @@ void HistoryKeeper::run(std::stop_token stop) {
             jobs_.pop_front();
             busy_ = true;
         }
-        job();
+        try {
+            job();
+        } catch (const std::exception&) {
+            // The store's own failures leave it as its last transaction did (SalesStore); what
+            // else fails (memory) leaves the store for the next job, not the program ended.
+        }
         {
             const std::lock_guard lock(mutex_);
             busy_ = false;

@@ -581,7 +581,7 @@ TEST_F(LiveView, ALogRewrittenAtTheSameSizeIsReadAgainAlone) {
     addCharacter("acc", "Zed");
     addShopLog("acc", "Seller", "sold 100\n" + filler + "\nsold 20\n");
     addShopLog("acc", "Zed", "zed 500\n");
-    writeLaterStart();
+    writeLaterStart(kNoHistory);  // the whole reads counted are the view's
     open(fs);
     showActive();
     click(2);

@@ -32,11 +32,13 @@ std::string amount(long long value) {
 class ShopLogView : public WindowTest {
   protected:
     // Two characters of one account; "Seller" has a shop log, "Idle" has none.
-    void openShop(std::string_view log, const FileSystem& fs = platformFileSystem()) {
+    // `extra`: more lines of the settings file.
+    void openShop(std::string_view log, const FileSystem& fs = platformFileSystem(),
+                  std::string_view extra = {}) {
         addCharacter("acc", "Seller");
         addCharacter("acc", "Idle");
         addShopLog("acc", "Seller", log);
-        writeLaterStart("Orgsteuer=10\n");
+        writeLaterStart("Orgsteuer=10\n" + std::string(extra));
         open(fs);
         form->show();
         ASSERT_EQ(entries(), (std::vector<std::string>{"Idle", "Seller", "Alle"}));
@@ -147,7 +149,7 @@ TEST_F(ShopLogView, OneRunPerClickAndPerKeyboardMove) {
 // whether the handler ran, and the reads tell that it ran once.
 TEST_F(ShopLogView, HighlightAndViewStayInStep) {
     FaultyFileSystem fs;
-    openShop("", fs);
+    openShop("", fs, kNoHistory);  // its reads are the view's alone
     QListWidget* list = form->ListChars;
     const auto on = [&](int row, Qt::KeyboardModifiers modifiers) {
         return [=] {

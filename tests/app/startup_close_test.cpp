@@ -200,7 +200,7 @@ TEST_F(StartUp, UnicodeSettingsFileIsReadAndWrittenBackInUtf16) {
 }
 
 TEST_F(StartUp, StartRemovesTheTemporaryFileOfAKilledClose) {
-    writeLaterStart();
+    writeLaterStart(kNoHistory);  // the folder's files are the settings' alone
     dir.write("exe/LedgerwickCfg.ini.x7Yz01.tmp", "[ProgrammIntern]\nFirst");
     dir.write("exe/LedgerwickCfg.ini.bak", "mine");
     open();

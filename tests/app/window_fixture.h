@@ -73,6 +73,10 @@ inline std::string createdText(std::string text) {
     return text;
 }
 
+// Settings lines that keep no sales history, for tests that count the reads of the logs or the
+// files the program makes, to which the history's own would add.
+inline constexpr std::string_view kNoHistory = "[Ledgerwick]\nVerlauf=0\n";
+
 // A temp folder with the program's folder ("exe", which holds the settings file) and a game
 // folder ("game"), and a window opened on them.
 class WindowTest : public ::testing::Test {
