@@ -26,6 +26,7 @@
 #include "app/file_dialog_lease.h"
 #include "app/fonts.h"
 #include "app/history_keeper.h"
+#include "app/history_window.h"
 #include "app/live_refresh.h"
 #include "app/log_filter.h"
 #include "app/log_loader.h"
@@ -162,9 +163,11 @@ void TForm1::connectHandlers() {
     connectGuarded(VerlaufFuehren1, &QAction::triggered, &TForm1::VerlaufFuehren1Click);
     connectGuarded(VerlaufLoeschen1, &QAction::triggered, &TForm1::VerlaufLoeschen1Click);
     connectGuarded(Verlauf1, &QAction::triggered, &TForm1::Verlauf1Click);
-    // The overview follows the rate, which SpinOrgsteuerChange has taken by now.
-    handlerConnections_.push_back(connect(SpinOrgsteuer, &TSpinEdit::textChanged, this,
-                                          [this] { overview_->setPercent(OrgTaxPercent); }));
+    // The overview and the history follow the rate, which SpinOrgsteuerChange has taken by now.
+    handlerConnections_.push_back(connect(SpinOrgsteuer, &TSpinEdit::textChanged, this, [this] {
+        overview_->setPercent(OrgTaxPercent);
+        historyWindow_->setPercent(OrgTaxPercent);
+    }));
     handlerConnections_.push_back(
         connect(overview_, &OverviewWindow::exportFailed, this, [this](const QString& message) {
             dialogs_.showError(displayText(errorBoxText(keptBytes(message))));

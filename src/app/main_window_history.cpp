@@ -7,7 +7,6 @@
 #include "app/history_window.h"
 #include "app/live_refresh.h"
 #include "app/qt_text.h"
-#include "app/spin_edit.h"
 #include "core/error.h"
 #include "core/history_text.h"
 #include "core/shop_log.h"
@@ -43,8 +42,6 @@ void TForm1::createHistory() {
         }));
     handlerConnections_.push_back(
         connect(&live_->watcher(), &LogWatcher::changed, this, &TForm1::historyFollow));
-    handlerConnections_.push_back(connect(SpinOrgsteuer, &TSpinEdit::textChanged, this,
-                                          [this] { historyWindow_->setPercent(OrgTaxPercent); }));
 }
 
 bool TForm1::keepsHistory() const {
