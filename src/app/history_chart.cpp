@@ -16,7 +16,8 @@ namespace lw {
 namespace {
 
 constexpr int kAxisLines = 5;
-constexpr int kBarWidth = 14;  // the least width of a bar and its gap
+constexpr int kBarWidth = 14;      // the least width of a bar and its gap
+constexpr int kMostBarWidth = 72;  // and the most: a few periods stay bars, not blocks
 constexpr int kGap = 4;
 constexpr int kEarlierGap = 12;  // between the earlier sales' bar and the periods
 constexpr int kMargin = 8;
@@ -75,7 +76,7 @@ int HistoryChart::plotBottom() const {
 int HistoryChart::slotWidth() const {
     const int room = width() - plotLeft() - kMargin - kEarlierGap;
     const int count = std::max<int>(1, static_cast<int>(bars_.size()));
-    return std::max(kBarWidth, room / count);
+    return std::clamp(room / count, kBarWidth, kMostBarWidth);
 }
 
 QSize HistoryChart::sizeHint() const {

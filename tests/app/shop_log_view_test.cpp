@@ -132,7 +132,7 @@ TEST_F(ShopLogView, ClickingTheSameEntryAgainShowsItsLinesOnce) {
 
 TEST_F(ShopLogView, OneRunPerClickAndPerKeyboardMove) {
     FaultyFileSystem fs;
-    openShop("a 1\n", fs);
+    openShop("a 1\n", fs, kNoHistory);  // its reads are the view's alone
     click(1);
     EXPECT_EQ(fs.reads, 1);  // a click that changes the selection
     click(1);
