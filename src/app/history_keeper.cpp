@@ -77,6 +77,11 @@ void HistoryKeeper::finish() {
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
+bool HistoryKeeper::idle() const {
+    const std::lock_guard lock(mutex_);
+    return jobs_.empty() && !busy_;
+}
+
 void HistoryKeeper::report(bool added) {
     State state;
     if (store_) {

@@ -57,9 +57,11 @@ class HistoryKeeper : public QObject {
     void totals(PeriodKind kind, std::optional<HistoryCharacter> who,
                 std::function<void(PeriodTotals)> done);
 
-    // Waits until every job asked for is done and its answer handled. For the close, and for
-    // tests.
+    // Waits until every job asked for is done and its answer handled. For tests.
     void finish();
+    // Whether no job waits or runs: what was asked of the store is done, its answers may still
+    // wait in the window's event queue.
+    bool idle() const;
 
   signals:
     // The store took in sales, was cleared, opened or closed, or its trouble changed.
@@ -82,7 +84,7 @@ class HistoryKeeper : public QObject {
     State state_;
     // Worker side: only the worker touches the store.
     std::unique_ptr<SalesStore> store_;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
     std::deque<Job> jobs_;

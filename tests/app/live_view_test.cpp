@@ -536,6 +536,7 @@ TEST_F(LiveView, LinesOfOneLogStayWhileAnotherCannotBeReadAgain) {
             return base().readFileFrom(path, offset, most);  // with the file's identity
         }
     } fs;
+    const WindowGoesFirst windowFirst{form};
     addCharacter("acc", "Seller");
     addCharacter("acc", "Zed");
     addShopLog("acc", "Seller", "sold 100\n");
@@ -576,6 +577,7 @@ TEST_F(LiveView, ALogRewrittenAtTheSameSizeIsReadAgainAlone) {
             return base().readFileFrom(path, offset, most);  // with the file's identity
         }
     } fs;
+    const WindowGoesFirst windowFirst{form};
     const std::string filler(70, '.');
     addCharacter("acc", "Seller");
     addCharacter("acc", "Zed");

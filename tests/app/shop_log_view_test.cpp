@@ -132,6 +132,7 @@ TEST_F(ShopLogView, ClickingTheSameEntryAgainShowsItsLinesOnce) {
 
 TEST_F(ShopLogView, OneRunPerClickAndPerKeyboardMove) {
     FaultyFileSystem fs;
+    const WindowGoesFirst windowFirst{form};
     openShop("a 1\n", fs, kNoHistory);  // its reads are the view's alone
     click(1);
     EXPECT_EQ(fs.reads, 1);  // a click that changes the selection
@@ -149,6 +150,7 @@ TEST_F(ShopLogView, OneRunPerClickAndPerKeyboardMove) {
 // whether the handler ran, and the reads tell that it ran once.
 TEST_F(ShopLogView, HighlightAndViewStayInStep) {
     FaultyFileSystem fs;
+    const WindowGoesFirst windowFirst{form};
     openShop("", fs, kNoHistory);  // its reads are the view's alone
     QListWidget* list = form->ListChars;
     const auto on = [&](int row, Qt::KeyboardModifiers modifiers) {
@@ -197,6 +199,7 @@ TEST_F(ShopLogView, HighlightAndViewStayInStep) {
 
 TEST_F(ShopLogView, UnreadableLogShowsTheErrorAndAnEmptyView) {
     FaultyFileSystem fs;
+    const WindowGoesFirst windowFirst{form};
     fs.unreadable = "Seller";
     openShop("a 1\n", fs);
     click(0);
@@ -311,6 +314,7 @@ TEST_F(ShopLogView, WindowThatGoesRunsNoHandler) {
             return base().lastWriteYear(path);
         }
     } fs;
+    const WindowGoesFirst windowFirst{form};
     openShop("big 2147483648\n", fs);
     click(1);
     const int before = fs.looks;
