@@ -141,27 +141,34 @@ void HistoryKeeper::takeIn(std::vector<std::string> paths, std::string aoDir, bo
     });
 }
 
-void HistoryKeeper::takeInAll(std::string aoDir, bool live) {
-    post([this, aoDir = std::move(aoDir), live] {
+void HistoryKeeper::takeInAll(std::string aoDir, bool live, std::function<void()> then) {
+    post([this, aoDir = std::move(aoDir), live, then = std::move(then)]() mutable {
+        std::vector<std::string> found;
         if (store_ && !aoDir.empty()) {
-            takeInBatch(std::make_shared<const std::vector<std::string>>(findShopLogs(fs_, aoDir)),
-                        0, aoDir, live);
+            found = findShopLogs(fs_, aoDir);
         }
+        takeInBatch(std::make_shared<const std::vector<std::string>>(std::move(found)), 0, aoDir,
+                    live, std::move(then));
     });
 }
 
 void HistoryKeeper::takeInBatch(std::shared_ptr<const std::vector<std::string>> paths,
-                                std::size_t from, const std::string& aoDir, bool live) {
+                                std::size_t from, const std::string& aoDir, bool live,
+                                std::function<void()> then) {
     const std::size_t to = std::min(paths->size(), from + kLogsPerTakeIn);
-    takeInFiles({paths->begin() + static_cast<std::ptrdiff_t>(from),
-                 paths->begin() + static_cast<std::ptrdiff_t>(to)},
-                aoDir, live);
+    if (from < to) {
+        takeInFiles({paths->begin() + static_cast<std::ptrdiff_t>(from),
+                     paths->begin() + static_cast<std::ptrdiff_t>(to)},
+                    aoDir, live);
+    }
     if (to < paths->size()) {
         // The next batch after what was asked for meanwhile (a click, a question of the history
         // window), so that it is not kept waiting for them all.
-        post([this, paths = std::move(paths), to, aoDir, live] {
-            takeInBatch(paths, to, aoDir, live);
+        post([this, paths = std::move(paths), to, aoDir, live, then = std::move(then)]() mutable {
+            takeInBatch(std::move(paths), to, aoDir, live, std::move(then));
         });
+    } else if (then) {
+        QMetaObject::invokeMethod(this, std::move(then), Qt::QueuedConnection);
     }
 }
 

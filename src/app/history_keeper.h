@@ -48,8 +48,9 @@ class HistoryKeeper : public QObject {
     // Takes in the shop logs at `paths` (below aoDir's Prefs; others are not the store's), as
     // followed (`live`) or as found at a start or a click.
     void takeIn(std::vector<std::string> paths, std::string aoDir, bool live);
-    // Takes in every shop log below aoDir's Prefs, searched for on the worker.
-    void takeInAll(std::string aoDir, bool live);
+    // Takes in every shop log below aoDir's Prefs, searched for on the worker; then runs
+    // `then`, when given, on the window's thread.
+    void takeInAll(std::string aoDir, bool live, std::function<void()> then = {});
     // Forgets every sale (SalesStore::clear).
     void clear();
     // Asks for the period totals; `done` gets them on the window's thread (no periods while no
@@ -78,7 +79,7 @@ class HistoryKeeper : public QObject {
     void takeInFiles(const std::vector<std::string>& paths, const std::string& aoDir, bool live);
     // Takes in the logs of `paths` from `from` on, a batch per transaction and per job.
     void takeInBatch(std::shared_ptr<const std::vector<std::string>> paths, std::size_t from,
-                     const std::string& aoDir, bool live);
+                     const std::string& aoDir, bool live, std::function<void()> then);
 
     const FileSystem& fs_;
     State state_;

@@ -54,13 +54,15 @@ void TForm1::startHistory() {
         return;
     }
     history_->open(keptBytes(QDir::toNativeSeparators(exeFolder_)));
-    // Once the window shows: the store's worker reads the logs while the window answers.
+    // Once the window shows: the store's worker reads the logs while the window answers. The
+    // whole tree is watched once they are in, so that the start is not slowed by both; what
+    // the game wrote meanwhile shows in the watcher's first search, which reports the tree as
+    // changed and so takes in every log again.
     QMetaObject::invokeMethod(
         this,
         [this] {
             if (keepsHistory()) {
-                history_->takeInAll(AODir, false);
-                followForHistory();
+                history_->takeInAll(AODir, false, [this] { followForHistory(); });
             }
         },
         Qt::QueuedConnection);
