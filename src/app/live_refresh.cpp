@@ -63,14 +63,14 @@ std::vector<std::string> LiveRefresh::foldersToWatch() const {
     return folders;
 }
 
-void LiveRefresh::follow(bool lookNow) {
+void LiveRefresh::follow(bool lookNow, std::optional<SearchedTree> searched) {
     following_ = true;
     if (!on_) {
         changedWhileLoading_ = false;
         watcher_->stop();
         return;
     }
-    watcher_->watch(followed_.paths(), foldersToWatch(), window_.tree());
+    watcher_->watch(followed_.paths(), foldersToWatch(), window_.tree(), std::move(searched));
     if (lookNow || changedWhileLoading_) {
         // The logs were not watched while they were read: what the game wrote since shows now.
         lookSoon();

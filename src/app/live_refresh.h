@@ -62,8 +62,9 @@ class LiveRefresh : public QObject {
 
     // Watches the logs in view, when on, and with `lookNow` looks at them once now: the game
     // may have written while they were read. Without it, it looks only when changes were
-    // reported while lines were being read.
-    void follow(bool lookNow = true);
+    // reported while lines were being read. `searched` is the tree below Prefs as the load of
+    // every log found it, when it searched one, so the watches need no search of their own.
+    void follow(bool lookNow = true, std::optional<SearchedTree> searched = std::nullopt);
     // Watches nothing until the next follow().
     void stop();
     // Whether it follows the logs of the entry shown (between follow() and stop()).

@@ -41,8 +41,14 @@ void LogLoader::start(std::vector<std::string> paths, Done done) {
 
 void LogLoader::startAll(std::string aoDir, Done done) {
     cancel();
-    if (std::optional<ShopLogTree> tree = findShopLogTree(fs_, aoDir, {}, kFoldersSearchedAtOnce)) {
-        start(std::move(tree->logs), std::move(done));
+    if (std::optional<SearchedTree> tree =
+            searchShopLogTree(fs_, aoDir, {}, kFoldersSearchedAtOnce)) {
+        std::vector<std::string> logs = tree->tree.logs;
+        start(std::move(logs),
+              [tree = std::move(*tree), done = std::move(done)](Result result) mutable {
+                  result.tree = std::move(tree);
+                  done(std::move(result));
+              });
         return;
     }
     launch(std::make_shared<Job>(Job{{}, std::move(done), {}, std::move(aoDir)}));
@@ -63,8 +69,9 @@ void LogLoader::launch(const std::shared_ptr<Job>& job) {
         std::move(worker_), this,
         [this, job](std::stop_token stop) {
             if (!job->treeOf.empty()) {
-                if (std::optional<ShopLogTree> tree = findShopLogTree(fs_, job->treeOf, stop)) {
-                    job->paths = std::move(tree->logs);
+                if (std::optional<SearchedTree> tree = searchShopLogTree(fs_, job->treeOf, stop)) {
+                    job->paths = tree->tree.logs;
+                    job->result.tree = std::move(tree);
                 }
             }
             load(*job, stop);

@@ -4,6 +4,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "core/file_system.h"
 #include "core/followed_logs.h"
 #include "core/log_lines.h"
+#include "core/watch_plan.h"
 
 namespace lw {
 
@@ -32,6 +34,9 @@ class LogLoader : public QObject {
         std::vector<std::size_t> firstLines;
         std::exception_ptr error;
         std::vector<std::string> paths;  // the files loaded, in that order
+        // The tree below Prefs that a load of every log searched, for the watches to take
+        // instead of searching it again.
+        std::optional<SearchedTree> tree;
     };
     using Done = std::function<void(Result)>;
 

@@ -24,11 +24,6 @@ constexpr int kRescanMs = 10'000;
 // share of one processor however wide the tree.
 constexpr int kRescanFactor = 20;
 
-std::chrono::milliseconds sinceMs(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                 start);
-}
-
 }  // namespace
 
 LogWatcher::LogWatcher(const FileSystem& fs, QObject* parent)
@@ -36,7 +31,8 @@ LogWatcher::LogWatcher(const FileSystem& fs, QObject* parent)
       fs_(fs),
       system_(new QFileSystemWatcher(this)),
       budget_(watchBudget(systemWatchLimit())),
-      rescanMs_(kRescanMs) {
+      rescanMs_(kRescanMs),
+      rescanFactor_(kRescanFactor) {
     timer_.setSingleShot(true);
     timer_.setInterval(kBurstMs);
     connect(&timer_, &QTimer::timeout, this, &LogWatcher::report);
@@ -50,7 +46,8 @@ LogWatcher::LogWatcher(const FileSystem& fs, QObject* parent)
 }
 
 void LogWatcher::watch(const std::vector<std::string>& files,
-                       const std::vector<std::string>& folders, const std::string& tree) {
+                       const std::vector<std::string>& folders, const std::string& tree,
+                       std::optional<SearchedTree> found) {
     timer_.stop();
     changedFiles_.clear();
     foldersChanged_ = false;
@@ -59,6 +56,11 @@ void LogWatcher::watch(const std::vector<std::string>& files,
     if (tree != tree_) {
         tree_ = tree;
         found_.reset();
+    }
+    if (found && !tree_.empty()) {
+        searcher_.request_stop();
+        searched(++searchId_, std::move(*found), true);
+        return;
     }
     rewatch();
     search();
@@ -176,11 +178,11 @@ void LogWatcher::addBatch() {
     if (!pending_.empty()) {
         batchTimer_.start();
     } else if (std::exchange(searchAfterAdding_, false)) {
-        search();
+        search(foundAt_);
     }
 }
 
-void LogWatcher::search() {
+void LogWatcher::search(std::optional<std::int64_t> unlessUnchangedSince) {
     ++searchId_;
     searchAfterAdding_ = false;
     searcher_.request_stop();
@@ -190,56 +192,88 @@ void LogWatcher::search() {
     }
     rescanTimer_.stop();
     searching_ = true;
-    // A tree of a few folders is searched here, before the window goes on; a wider one on the
-    // worker.
-    const auto start = std::chrono::steady_clock::now();
-    if (std::optional<ShopLogTree> found =
-            findShopLogTree(fs_, tree_, {}, kFoldersSearchedAtOnce)) {
-        searched(searchId_, std::move(*found), sinceMs(start), false);
-        return;
+    // A tree of a few folders is looked at and searched here, before the window goes on; a
+    // wider one on the worker.
+    std::optional<ShopLogTree> known;
+    if (unlessUnchangedSince && found_) {
+        if (found_->folders.size() > kFoldersSearchedAtOnce) {
+            known = found_;
+        } else if (!treeChangedSince(fs_, tree_, *found_, *unlessUnchangedSince)) {
+            unchanged(searchId_);
+            return;
+        }
+    }
+    if (!known) {
+        if (std::optional<SearchedTree> found =
+                searchShopLogTree(fs_, tree_, {}, kFoldersSearchedAtOnce)) {
+            searched(searchId_, std::move(*found), false);
+            return;
+        }
     }
     // The search it replaces ends after the folder it lists; the new one waits for it on the
     // worker, not on the window.
-    searcher_ = std::jthread([this, id = searchId_, tree = tree_,
+    searcher_ = std::jthread([this, id = searchId_, tree = tree_, known = std::move(known),
+                              since = unlessUnchangedSince.value_or(0),
                               before = std::move(searcher_)](std::stop_token stop) mutable {
         before = {};
-        const auto start = std::chrono::steady_clock::now();
-        std::optional<ShopLogTree> found = findShopLogTree(fs_, tree, stop);
+        if (known && !treeChangedSince(fs_, tree, *known, since, stop)) {
+            if (!stop.stop_requested()) {
+                QMetaObject::invokeMethod(
+                    this, [this, id] { unchanged(id); }, Qt::QueuedConnection);
+            }
+            return;
+        }
+        std::optional<SearchedTree> found = searchShopLogTree(fs_, tree, stop);
         if (!found) {
             return;  // stopped: a search made since replaced it
         }
         QMetaObject::invokeMethod(
             this,
-            [this, id, found = std::move(*found), took = sinceMs(start)]() mutable {
-                searched(id, std::move(found), took, true);
+            [this, id, found = std::move(*found)]() mutable {
+                searched(id, std::move(found), true);
             },
             Qt::QueuedConnection);
     });
 }
 
-void LogWatcher::searched(std::uint64_t id, ShopLogTree found, std::chrono::milliseconds took,
-                          bool late) {
+void LogWatcher::searched(std::uint64_t id, SearchedTree found, bool late) {
     if (id != searchId_) {
         return;  // a search made since replaced it
     }
     searching_ = false;
     // A log that came or went since the last search, or since the logs in view were found.
-    if (found.logs != (found_ ? found_->logs : files_)) {
+    if (found.tree.logs != (found_ ? found_->logs : files_)) {
         foldersChanged_ = true;
         reportSoon();
     }
-    const bool newFolders = !found_ || found_->folders != found.folders;
-    found_ = std::move(found);
+    const bool newFolders = !found_ || found_->folders != found.tree.folders;
+    found_ = std::move(found.tree);
+    foundAt_ = found.started;
+    searchTook_ = found.took;
     rewatch();
     if (late && newFolders) {
-        // A log may have come in a folder after the search and before its watch went in.
+        // A log may have come in a folder after the search listed it and before its watch went
+        // in: once the watches are in, the folders are looked at for a change since the search.
         searchAfterAdding_ = true;
         if (pending_.empty()) {
             addBatch();
         }
     }
+    rescanLater();
+}
+
+void LogWatcher::unchanged(std::uint64_t id) {
+    if (id != searchId_) {
+        return;
+    }
+    searching_ = false;
+    rescanLater();
+}
+
+void LogWatcher::rescanLater() {
     if (plan_.partial) {
-        rescanTimer_.start(std::max<qint64>(rescanMs_, kRescanFactor * took.count()));
+        rescanTimer_.start(
+            std::max<qint64>(rescanMs_, static_cast<qint64>(rescanFactor_) * searchTook_.count()));
     }
 }
 

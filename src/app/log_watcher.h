@@ -44,9 +44,10 @@ class LogWatcher : public QObject {
     // Watches these files and folders (the program's paths, any letter case) from now on, in
     // place of those watched before; a report that was due for those is dropped.
     // With `tree` (a game folder, as the settings name it), also every log below its Prefs
-    // folder and the folders where one may appear.
+    // folder and the folders where one may appear; `found`, when given, is that tree as a search
+    // found it just now, which then serves in place of a search of the watcher's own.
     void watch(const std::vector<std::string>& files, const std::vector<std::string>& folders,
-               const std::string& tree = {});
+               const std::string& tree = {}, std::optional<SearchedTree> found = std::nullopt);
 
     // Watches these folders from now on in place of those watched before, and searches the
     // tree again; the files, and a report that is due, stay.
@@ -65,9 +66,12 @@ class LogWatcher : public QObject {
     // How many files and folders are watched at most; applies from the next watch.
     std::size_t budget() const { return budget_; }
     void setBudget(std::size_t budget) { budget_ = budget; }
-    // The shortest time between two re-scans of a tree that is not watched whole.
-    int rescanMs() const { return rescanMs_; }
-    void setRescanMs(int ms) { rescanMs_ = ms; }
+    // The shortest time between two re-scans of a tree that is not watched whole, and how many
+    // times the last search's time that is at least.
+    void setRescanPace(int ms, int searchFactor) {
+        rescanMs_ = ms;
+        rescanFactor_ = searchFactor;
+    }
 
     // How many files and folders the system watches for this watcher now.
     std::size_t systemWatches() const;
@@ -92,11 +96,15 @@ class LogWatcher : public QObject {
     void rewatch();
     // Adds a batch of the pending watches, and asks for the next batch while some are left.
     void addBatch();
-    // Searches the tree on the worker, in place of a search that runs.
-    void search();
-    // A search of the tree ended with `found`, after `took`; `late` when it ran on the worker,
-    // so that the watches go in a while after it listed the folders.
-    void searched(std::uint64_t id, ShopLogTree found, std::chrono::milliseconds took, bool late);
+    // Searches the tree on the worker, in place of a search that runs; with `unlessUnchangedSince`,
+    // only when a folder of the tree may have changed since then (treeChangedSince).
+    void search(std::optional<std::int64_t> unlessUnchangedSince = std::nullopt);
+    // A search of the tree ended with `found`; `late` when it ran on the worker, so that the
+    // watches go in a while after it listed the folders.
+    void searched(std::uint64_t id, SearchedTree found, bool late);
+    // The search `id` found nothing changed since the last one.
+    void unchanged(std::uint64_t id);
+    void rescanLater();
     void rescan();
     // Reports at the end of the burst that starts now, if none is due yet.
     void reportSoon();
@@ -108,12 +116,15 @@ class LogWatcher : public QObject {
     QTimer rescanTimer_;
     std::size_t budget_;
     int rescanMs_;
+    int rescanFactor_;
     std::string tree_;
-    std::optional<ShopLogTree> found_;  // the tree's last search
+    std::optional<ShopLogTree> found_;         // the tree's last search
+    std::int64_t foundAt_ = 0;                 // when that search began
+    std::chrono::milliseconds searchTook_{0};  // how long the last whole search took
     WatchPlan plan_;
     std::vector<std::string> pending_;  // paths on disk of watches yet to add
     bool searching_ = false;
-    bool searchAfterAdding_ = false;  // folders went in: search again for what came meanwhile
+    bool searchAfterAdding_ = false;  // folders went in: look again for what came meanwhile
     std::uint64_t searchId_ = 0;
     std::jthread searcher_;
     std::vector<std::string> files_;

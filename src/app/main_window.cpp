@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <stop_token>
 #include <utility>
 
 #include <QApplication>
@@ -42,7 +41,6 @@
 #include "core/find_files.h"
 #include "core/ini_document.h"
 #include "core/log_export.h"
-#include "core/overview.h"
 #include "core/path.h"
 #include "core/roster.h"
 #include "core/settings.h"
@@ -83,8 +81,7 @@ void appendEntry(QListWidget* list, const std::string& text) {
 
 }  // namespace
 
-template <class Fn>
-void TForm1::guarded(Fn&& handler) {
+void TForm1::guarded(const std::function<void()>& handler) {
     try {
         handler();
     } catch (const std::exception& e) {
@@ -630,7 +627,7 @@ void TForm1::loadLines(std::optional<std::vector<std::string>> paths, std::funct
             showLines(std::move(result.lines), true, std::move(result.followed));
             viewPaths_ = std::move(result.paths);
             viewFirstLines_ = std::move(result.firstLines);
-            live_->follow();
+            live_->follow(true, std::move(result.tree));
             takeInShown();
             then();
             toldUnread_.clear();  // a click tells them all again
@@ -791,46 +788,6 @@ void TForm1::SetMoney(std::int64_t total) {
 void TForm1::SpinOrgsteuerChange() {
     OrgTaxPercent = SpinOrgsteuer->textValue();
     showMoney();
-}
-
-}  // namespace lw
-
-namespace lw {
-
-// Export and overview.
-void TForm1::rebuildOverview() {
-    overviewLoader_->start(
-        [&fs = fs_, aoDir = AODir, characters = Characters,
-         count = CharCount](std::stop_token stop) {
-            return buildOverview(fs, aoDir, characters, count, std::move(stop));
-        },
-        [this, aoDir = AODir, characters = Characters](OverviewLoader::Result result) {
-            if (aoDir != AODir || characters != Characters) {
-                rebuildOverview();  // another game folder or roster meanwhile
-                return;
-            }
-            overviewBusy_.reset();
-            const bool show = std::exchange(overviewToShow_, false);
-            guarded([&] {
-                if (result.error) {
-                    try {
-                        std::rethrow_exception(result.error);
-                    } catch (const Error&) {
-                        if (show) {
-                            throw;
-                        }
-                        return;  // a log that cannot be read now: the open one stays as it was
-                    }
-                }
-                // The view may have gained lines while the logs were read.
-                followView(result.overview, fs_, live_->followed().figures(logLines_));
-                if (show) {
-                    overview_->showOverview(std::move(result.overview), OrgTaxPercent);
-                } else if (overview_->isVisible()) {
-                    overview_->updateOverview(std::move(result.overview));
-                }
-            });
-        });
 }
 
 void TForm1::Exportieren1Click() {

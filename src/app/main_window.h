@@ -190,8 +190,7 @@ class TForm1 : public QMainWindow {
     template <class Sender, class Signal>
     void connectGuarded(Sender* sender, Signal signal, void (TForm1::*handler)());
     // Runs a handler; an error it throws is shown in the error box and ends it.
-    template <class Fn>
-    void guarded(Fn&& handler);
+    void guarded(const std::function<void()>& handler);
 
     void listSelectionChanged();
     void listItemClicked();

@@ -119,33 +119,4 @@ void TForm1::takeViewPaths() {
     viewFirstLines_ = live_->followed().firstLines();
 }
 
-bool TForm1::overviewBuilding() const {
-    return overviewLoader_->running();
-}
-
-void TForm1::overviewAfterChange(bool logsChanged) {
-    if (!overview_->isVisible()) {
-        return;  // one being built for "Übersicht…" counts the view when it arrives
-    }
-    if (logsChanged) {
-        rebuildOverview();
-        return;
-    }
-    Overview overview = overview_->model().overview();
-    if (followView(overview, fs_, live_->followed().figures(logLines_))) {
-        overview_->updateOverview(std::move(overview));
-    } else {
-        rebuildOverview();
-    }
-}
-
-void TForm1::Uebersicht1Click() {
-    // The window answers while every log is read; the busy cursor tells that work goes on.
-    overviewToShow_ = true;
-    if (!overviewBusy_) {
-        overviewBusy_.emplace();
-    }
-    rebuildOverview();
-}
-
 }  // namespace lw

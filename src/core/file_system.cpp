@@ -21,6 +21,10 @@ std::optional<FileStamp> FileSystem::fileStamp(std::string_view path) const {
     return FileStamp{0, 0, *size, 0};
 }
 
+std::optional<std::int64_t> FileSystem::folderChangeTime(std::string_view) const {
+    return std::nullopt;
+}
+
 std::vector<DirEntry> FileSystem::listAdmitted(
     std::string_view diskFolder, const std::function<bool(const FolderId&)>& admit) const {
     if (const auto id = folderId(diskFolder); id && !admit(*id)) {

@@ -141,6 +141,11 @@ class FileSystem {
     // nullopt when there is no file there (nothing, or a folder) or its time cannot be read.
     virtual std::optional<int> lastWriteYear(std::string_view path) const = 0;
 
+    // When an entry was last made, removed or renamed in the folder at the path (any letter
+    // case), in seconds since 1970 (UTC); nullopt when no folder is there, it cannot be read, or
+    // its file system does not keep that time (FAT on Windows). This one never tells.
+    virtual std::optional<std::int64_t> folderChangeTime(std::string_view path) const;
+
     // The size in bytes of the file at the path (any letter case) as it stands now; nullopt
     // when there is no file there (nothing, or a folder) or its size cannot be read. A file
     // that is being written may have grown by the time it is read.

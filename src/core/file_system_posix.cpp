@@ -401,6 +401,14 @@ class PosixFileSystem final : public FileSystem {
         return static_cast<std::uint64_t>(st.st_size);
     }
 
+    std::optional<std::int64_t> folderChangeTime(std::string_view path) const override {
+        struct stat st {};
+        if (!statAnyCase(path, st) || !S_ISDIR(st.st_mode)) {
+            return std::nullopt;
+        }
+        return static_cast<std::int64_t>(st.st_mtim.tv_sec);
+    }
+
     std::optional<FileStamp> fileStamp(std::string_view path) const override {
         struct stat st {};
         if (!statAnyCase(path, st) || !S_ISREG(st.st_mode) || st.st_size < 0) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "core/ascii_case.h"
@@ -327,6 +328,28 @@ class Win32FileSystem final : public FileSystem {
             return std::nullopt;
         }
         return local.wYear;
+    }
+
+    std::optional<std::int64_t> folderChangeTime(std::string_view path) const override {
+        Handle folder(CreateFileW(wide(path).c_str(), FILE_READ_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        BY_HANDLE_FILE_INFORMATION info;
+        if (!folder.valid() || !GetFileInformationByHandle(folder.get(), &info) ||
+            !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            return std::nullopt;
+        }
+        // Only these are known to stamp a folder whenever an entry is made in it.
+        wchar_t system[MAX_PATH + 1] = {};
+        if (!GetVolumeInformationByHandleW(folder.get(), nullptr, 0, nullptr, nullptr, nullptr,
+                                           system, MAX_PATH + 1) ||
+            (std::wstring_view(system) != L"NTFS" && std::wstring_view(system) != L"ReFS")) {
+            return std::nullopt;
+        }
+        // 100-nanosecond steps since 1601.
+        const std::uint64_t steps = (std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) |
+                                    info.ftLastWriteTime.dwLowDateTime;
+        return static_cast<std::int64_t>(steps / 10'000'000) - 11'644'473'600;
     }
 
     std::optional<std::uint64_t> fileSize(std::string_view path) const override {

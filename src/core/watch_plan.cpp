@@ -1,6 +1,7 @@
 #include "core/watch_plan.h"
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <unordered_set>
 
@@ -8,6 +9,7 @@
 #include "core/path.h"
 #include "core/roster.h"
 #include "core/shop_log.h"
+#include "core/time_zone.h"
 
 namespace lw {
 
@@ -17,6 +19,9 @@ constexpr std::size_t kMostWatches = 4096;
 constexpr std::size_t kWatchesWithoutLimit = 2048;
 // The folders kept from the search reach down to the characters: Prefs\account\character.
 constexpr std::size_t kCharacterDepth = 2;
+// How far a file system's stamp may lag the system's clock, with room to spare: it stamps
+// with a clock read at each timer tick, and Windows' ticks are up to about 16 ms apart.
+constexpr std::int64_t kStampLagSeconds = 2;
 
 }  // namespace
 
@@ -47,6 +52,39 @@ std::optional<ShopLogTree> findShopLogTree(const FileSystem& fs, std::string_vie
     }
     keepShopLogFiles(fs, tree.logs);
     return tree;
+}
+
+std::optional<SearchedTree> searchShopLogTree(const FileSystem& fs, std::string_view aoDir,
+                                              std::stop_token stop, std::size_t mostFolders) {
+    const std::int64_t started = utcNow();
+    const auto start = std::chrono::steady_clock::now();
+    std::optional<ShopLogTree> tree = findShopLogTree(fs, aoDir, std::move(stop), mostFolders);
+    if (!tree) {
+        return std::nullopt;
+    }
+    return SearchedTree{std::move(*tree), started,
+                        std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now() - start)};
+}
+
+bool treeChangedSince(const FileSystem& fs, std::string_view aoDir, const ShopLogTree& tree,
+                      std::int64_t since, std::stop_token stop) {
+    const auto changed = [&](std::string_view folder) {
+        const std::optional<std::int64_t> time = fs.folderChangeTime(folder);
+        return !time || *time >= since - kStampLagSeconds;
+    };
+    if (changed(parentFolder(shopLogSearchPath(aoDir)))) {
+        return true;
+    }
+    for (const std::string& folder : tree.folders) {
+        if (stop.stop_requested()) {
+            return false;
+        }
+        if (changed(folder)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 WatchPlan planWatches(const std::vector<std::string>& folders,

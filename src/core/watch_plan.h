@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -32,6 +33,14 @@ struct ShopLogTree {
     friend bool operator==(const ShopLogTree&, const ShopLogTree&) = default;
 };
 
+// A search of the tree: what it found, when it began (seconds since 1970, UTC) and how long
+// it took.
+struct SearchedTree {
+    ShopLogTree tree;
+    std::int64_t started = 0;
+    std::chrono::milliseconds took{0};
+};
+
 // A tree of no more folders than this is searched in a few milliseconds: the window's thread
 // may search it at once, where a wider one is searched on a worker.
 constexpr std::size_t kFoldersSearchedAtOnce = 256;
@@ -41,6 +50,21 @@ constexpr std::size_t kFoldersSearchedAtOnce = 256;
 // before it searched the whole tree: `stop` was requested, or it was about to list more than
 // `mostFolders` folders below Prefs.
 std::optional<ShopLogTree> findShopLogTree(
+    const FileSystem& fs, std::string_view aoDir, std::stop_token stop = {},
+    std::size_t mostFolders = std::numeric_limits<std::size_t>::max());
+
+// Whether an entry may have been made, removed or renamed since `since` (seconds since 1970,
+// UTC) in the Prefs folder below aoDir or in one of the tree's folders: one of them changed
+// then or later, lies on a file system that keeps no such time, or cannot be read. A search
+// that began at `since` and listed the tree missed nothing where this says no: what it may
+// have missed is what came in a folder after the folder was listed. The file systems stamp
+// with a clock that may lag the system's by a moment, which this allows for. Its answer means
+// nothing once `stop` was requested.
+bool treeChangedSince(const FileSystem& fs, std::string_view aoDir, const ShopLogTree& tree,
+                      std::int64_t since, std::stop_token stop = {});
+
+// findShopLogTree, with when the search began and how long it took.
+std::optional<SearchedTree> searchShopLogTree(
     const FileSystem& fs, std::string_view aoDir, std::stop_token stop = {},
     std::size_t mostFolders = std::numeric_limits<std::size_t>::max());
 

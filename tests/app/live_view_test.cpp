@@ -25,6 +25,7 @@
 #include "core/text_encoding.h"
 #include "support/csv_reader.h"
 #include "support/file_system_bases.h"
+#include "support/file_times.h"
 
 namespace lw::test {
 namespace {
@@ -135,6 +136,43 @@ TEST_F(LiveView, ANewLogBelowPrefsJoinsAlleInSearchOrder) {
     EXPECT_EQ(income(), "628 Credits");
     EXPECT_EQ(added(), (std::vector<bool>{true, false, false, true, false}));
     EXPECT_FALSE(form->nameEditorShown());
+}
+
+// A log made in a folder after the search for "Alle" listed it, and before that folder's watch
+// went in, is not lost: the folders are looked at once the watches are in, and one that changed
+// since the search began sends the tree to be searched again. The folders are stamped an hour
+// back, so that only the change made during the search tells.
+TEST_F(LiveView, ALogMadeWhileAlleIsSearchedJoinsOnceTheWatchesAreIn) {
+    // Lists as the machine does; once armed, listing Seller's folder makes a log in Idle's,
+    // which the search listed before.
+    struct MakesALogBehindTheSearch : ForwardingFileSystem {
+        std::filesystem::path idleLog;
+        mutable bool armed = false;
+        std::vector<DirEntry> list(std::string_view folder) const override {
+            if (armed && folder.find("Seller") != std::string_view::npos) {
+                armed = false;
+                std::ofstream(idleLog, std::ios::binary) << "idle 5\n";
+            }
+            return base().list(folder);
+        }
+    } fs;
+    fs.idleLog = logOf("Idle");
+    addCharacter("acc", "Idle");
+    addCharacter("acc", "Seller");
+    addShopLog("acc", "Seller", "sold 100\n");
+    writeLaterStart();
+    const auto anHourAgo = std::chrono::system_clock::now() - std::chrono::hours(1);
+    for (const char* folder :
+         {"game/Prefs/acc/Idle", "game/Prefs/acc/Seller", "game/Prefs/acc", "game/Prefs"}) {
+        test::setFolderTime(dir.path() / folder, anHourAgo);
+    }
+    open(fs);
+    showActive();
+    fs.armed = true;
+    click(2);
+    ASSERT_FALSE(fs.armed);
+    ASSERT_TRUE(showsSoon({"idle 5", "sold 100"}));
+    EXPECT_EQ(income(), "105 Credits");
 }
 
 // With a filter set, lines that go in before another log's lines show where they belong if they
@@ -284,7 +322,9 @@ TEST_F(LiveView, ATreeWiderThanTheBudgetIsFollowedByAReScanWhereItIsNotWatched) 
     LogWatcher& watcher = form->logWatcher();
     // The game folder's chain (3) and the log in view: nothing of the tree's 303 folders fits.
     watcher.setBudget(4);
-    watcher.setRescanMs(100);
+    // Re-scans come soon however long a search takes (a search of this tree under Wine takes
+    // long enough that twenty times it would outlast the waits below).
+    watcher.setRescanPace(100, 1);
     click(2);
     ASSERT_TRUE(showsSoon({"sold 100", "sold 20"}));  // searched and read on the worker
     ASSERT_TRUE(watchesSoon());

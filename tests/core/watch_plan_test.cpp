@@ -2,17 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <functional>
 #include <stop_token>
 #include <string>
 #include <vector>
 
 #include "core/path.h"
+#include "core/time_zone.h"
+#include "support/file_system_bases.h"
+#include "support/file_times.h"
 #include "support/temp_dir.h"
 
 namespace lw {
 namespace {
 
 using Paths = std::vector<std::string>;
+using namespace std::chrono_literals;
 
 TEST(WatchBudget, AnEighthOfTheSystemsLimitAndNeverMoreThanTheWindowAddsAtOnce) {
     struct Case {
@@ -72,6 +79,78 @@ Paths native(const Paths& paths) {
         out.push_back(nativePath(path));
     }
     return out;
+}
+
+// After a search, the folders it listed tell whether an entry came, went or was renamed in one
+// of them since: then the tree must be searched again. What was written into a file does not
+// count (its own watch tells that); a folder stamped a moment before the search began counts,
+// since a file system's clock may lag; one whose time cannot be told counts as changed.
+TEST(TreeChangedSince, AnEntryMadeRemovedOrRenamedInAListedFolder) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        std::function<void(const test::TempDir&)> change;
+        bool changed;
+    };
+    const auto now = std::chrono::system_clock::now();
+    const Case cases[] = {
+        {"nothing", [](const test::TempDir&) {}, false},
+        {"a log in a character folder",
+         [](const test::TempDir& d) { d.write("game/Prefs/acc1/Idle/Playershoplog.html"); }, true},
+        {"a character in an account",
+         [](const test::TempDir& d) { d.mkdir("game/Prefs/acc1/New"); }, true},
+        {"an account in Prefs", [](const test::TempDir& d) { d.mkdir("game/Prefs/acc3"); }, true},
+        {"a log renamed",
+         [](const test::TempDir& d) {
+             fs::rename(d.path() / "game/Prefs/acc1/Seller/Playershoplog.html",
+                        d.path() / "game/Prefs/acc1/Seller/old.html");
+         },
+         true},
+        {"a character removed",
+         [](const test::TempDir& d) { fs::remove(d.path() / "game/Prefs/acc1/Idle"); }, true},
+        {"a log written to",
+         [](const test::TempDir& d) {
+             d.write("game/Prefs/acc1/Seller/Playershoplog.html", "a 1\n");
+         },
+         false},
+        {"stamped a moment before the search",
+         [&](const test::TempDir& d) {
+             test::setFolderTime(d.path() / "game/Prefs/acc2", now - 1s);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        dir.write("game/Prefs/acc1/Seller/Playershoplog.html");
+        dir.mkdir("game/Prefs/acc1/Idle");
+        dir.mkdir("game/Prefs/acc2/Other");
+        for (const char* folder :
+             {"game/Prefs/acc1/Seller", "game/Prefs/acc1/Idle", "game/Prefs/acc1",
+              "game/Prefs/acc2/Other", "game/Prefs/acc2", "game/Prefs"}) {
+            test::setFolderTime(dir.path() / folder, now - 1h);
+        }
+        const std::string aoDir = dir.str() + "game" + kSep;
+        if (!platformFileSystem().folderChangeTime(aoDir + "Prefs")) {
+            GTEST_SKIP() << "this file system keeps no folder times";
+        }
+        const ShopLogTree tree = findShopLogTree(platformFileSystem(), aoDir).value();
+        const std::int64_t since = utcNow();
+        c.change(dir);
+        EXPECT_EQ(treeChangedSince(platformFileSystem(), aoDir, tree, since), c.changed);
+    }
+
+    // A file system that tells no folder's time.
+    struct NoFolderTimes : test::ForwardingFileSystem {
+        std::optional<std::int64_t> folderChangeTime(std::string_view) const override {
+            return std::nullopt;
+        }
+    };
+    test::TempDir dir;
+    dir.mkdir("game/Prefs/acc1/Idle");
+    const std::string aoDir = dir.str() + "game" + kSep;
+    const ShopLogTree tree = findShopLogTree(platformFileSystem(), aoDir).value();
+    EXPECT_TRUE(treeChangedSince(NoFolderTimes(), aoDir, tree, utcNow() + 3600));
 }
 
 TEST(PlanWatches, TakesWhatMattersMostFirstAsFarAsTheBudgetGoes) {

@@ -54,6 +54,9 @@ class ForwardingFileSystem : public FileSystem {
     std::optional<int> lastWriteYear(std::string_view path) const override {
         return base().lastWriteYear(path);
     }
+    std::optional<std::int64_t> folderChangeTime(std::string_view path) const override {
+        return base().folderChangeTime(path);
+    }
     std::optional<std::uint64_t> fileSize(std::string_view path) const override {
         return base().fileSize(path);
     }
