@@ -8,10 +8,11 @@
 // line per figure. The window keeps no sales history there.
 //
 // With --history, the window keeps its sales history, in a program folder of its own: the
+// start-up with the store of every sale that the last run left (none at the first run), the
 // first take-in of every log behind the window just shown (the window's longest pause, the
-// process's CPU until the store is done, and the core's read-clean-sum of the same logs in
-// CPU), then the start-up with that store of every sale, and a line appended to a log in view
-// until the view shows it and the store has taken it in, in CPU time.
+// process's CPU until the store is done, and the core's search-read-clean-sum of the same logs
+// in CPU), and a line appended to a log in view until the view shows it and the store has
+// taken it in, in CPU time.
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -242,21 +243,36 @@ void run(const lw::bench::GameManifest& game, const std::filesystem::path& exeFo
 // The window with its sales history: see the head of this file.
 void runHistory(const lw::bench::GameManifest& game, const std::filesystem::path& exeFolder) {
     prepareSettings(exeFolder, game.aoDir, true);
-    for (const char* suffix : {"", "-wal", "-shm"}) {
-        std::filesystem::remove(exeFolder / (std::string("LedgerwickVerlauf.db") + suffix));
-    }
     lw::bench::NoDialogs dialogs;
+    const std::filesystem::path store = exeFolder / "LedgerwickVerlauf.db";
 
-    // The core's search, read, clean and sum of the same logs, while no other thread runs.
+    // A later start, with the store of every sale that the last run left, as the first window
+    // of the process, as the start-up without a store is measured.
+    std::optional<double> startupMs;
+    if (std::filesystem::exists(store)) {
+        const auto start = Clock::now();
+        auto form =
+            std::make_unique<lw::TForm1>(dialogs, QString::fromStdString(exeFolder.string()));
+        form->show();
+        QCoreApplication::processEvents();
+        startupMs = msSince(start);
+        expect(form->CharCount == game.characters, "the start-up did not load every character");
+        waitForHistory(*form);
+    }
+
+    // The core's search, read, clean and sum of the same logs, on this thread alone.
     double coreCpuMs = 0;
     {
-        const double before = lw::bench::cpuMs();
+        const double before = lw::bench::threadCpuMs();
         const lw::LogLines lines = lw::loadAllShopLogs(lw::platformFileSystem(), game.aoDir);
         expect(lw::sumCredits(lines) == game.totalCredits, "the core's sum is not the total");
-        coreCpuMs = lw::bench::cpuMs() - before;
+        coreCpuMs = lw::bench::threadCpuMs() - before;
     }
 
     // The first take-in, behind the window just shown.
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::filesystem::remove(exeFolder / (std::string("LedgerwickVerlauf.db") + suffix));
+    }
     auto form = std::make_unique<lw::TForm1>(dialogs, QString::fromStdString(exeFolder.string()));
     form->show();
     lw::bench::PauseMeter pauses;
@@ -272,17 +288,7 @@ void runHistory(const lw::bench::GameManifest& game, const std::filesystem::path
     expect(totals && totals->earlierCredits == game.totalCredits && totals->periods.empty(),
            "the history did not take in every sale as found at first");
 
-    form.reset();
-
-    // A later start, with a store of every sale.
-    const auto start = Clock::now();
-    form = std::make_unique<lw::TForm1>(dialogs, QString::fromStdString(exeFolder.string()));
-    form->show();
-    QCoreApplication::processEvents();
-    const double startupMs = msSince(start);
-    expect(form->CharCount == game.characters, "the start-up did not load every character");
-    waitForHistory(*form);
-
+    // With every sale in the store: "Alle", and a line appended to one of its logs.
     clickAll(*form, game);
     waitForHistory(*form);
     const double appendCpuMs = appendedLineCpuMs(*form, game.totalCredits, true);
@@ -292,8 +298,10 @@ void runHistory(const lw::bench::GameManifest& game, const std::filesystem::path
     std::cout << "history_first_pause_ms=" << firstPauseMs << '\n'
               << "history_first_cpu_ms=" << firstCpuMs << '\n'
               << "core_read_clean_sum_cpu_ms=" << coreCpuMs << '\n'
-              << "history_startup_ms=" << startupMs << '\n'
               << "history_append_cpu_ms=" << appendCpuMs << '\n';
+    if (startupMs) {
+        std::cout << "history_startup_ms=" << *startupMs << '\n';
+    }
 }
 
 }  // namespace

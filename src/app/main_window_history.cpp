@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include <QDir>
+#include <QTimer>
 
 #include "app/csv_export.h"
 #include "app/history_keeper.h"
@@ -50,22 +51,17 @@ bool TForm1::keepsHistory() const {
 
 void TForm1::startHistory() {
     VerlaufLoeschen1->setEnabled(keepsHistory());
-    if (!keepsHistory()) {
-        return;
-    }
-    history_->open(keptBytes(QDir::toNativeSeparators(exeFolder_)));
-    // Once the window shows: the store's worker reads the logs while the window answers. The
-    // whole tree is watched once they are in, so that the start is not slowed by both; what
-    // the game wrote meanwhile shows in the watcher's first search, which reports the tree as
-    // changed and so takes in every log again.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (keepsHistory()) {
-                history_->takeInAll(AODir, false, [this] { followForHistory(); });
-            }
-        },
-        Qt::QueuedConnection);
+    // Once the window shows and has handled what waits: the store's worker opens the store and
+    // reads the logs while the window answers. The whole tree is watched once they are in, so
+    // that the start is not slowed by both; what the game wrote meanwhile shows in the
+    // watcher's first search, which reports the tree as changed and so takes in every log
+    // again.
+    QTimer::singleShot(0, this, [this] {
+        if (keepsHistory()) {
+            history_->open(keptBytes(QDir::toNativeSeparators(exeFolder_)));
+            history_->takeInAll(AODir, false, [this] { followForHistory(); });
+        }
+    });
 }
 
 void TForm1::takeInShown() {
