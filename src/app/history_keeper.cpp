@@ -25,10 +25,12 @@ HistoryKeeper::HistoryKeeper(const FileSystem& fs, QObject* parent)
 
 HistoryKeeper::~HistoryKeeper() {
     {
+        // Under the lock, so that the worker cannot miss the request between its look and its
+        // wait.
         const std::lock_guard lock(mutex_);
         jobs_.clear();
+        worker_.request_stop();
     }
-    worker_.request_stop();
     wake_.notify_all();
     worker_.join();
     store_.reset();
