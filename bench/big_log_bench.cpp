@@ -7,7 +7,6 @@
 // longest pause of the event loop meanwhile; the peak memory of showing and scrolling; and a
 // click on a small log afterwards, which lets go of the huge one. Prints one "key=value" line
 // per figure.
-#include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,12 +29,12 @@
 #include "app/log_filter.h"
 #include "app/log_view.h"
 #include "app/main_window.h"
-#include "app/program_entry.h"
 #include "core/log_lines.h"
 #include "game_manifest.h"
 #include "measure.h"
 #include "no_dialogs.h"
 #include "pause_meter.h"
+#include "window_main.h"
 
 namespace {
 
@@ -221,23 +220,15 @@ void run(const std::filesystem::path& data, const std::string& which) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    lw::configureApplication();
-    const std::string which = argc == 3 ? argv[2] : "";
-    if (which != "huge" && which != "breaks" && which != "long" && which != "repeated") {
-        std::cerr << "usage: big_log_bench DATA_FOLDER huge|breaks|long|repeated\n"
-                     "DATA_FOLDER is the output folder of make_big_logs; the program's own\n"
-                     "folder with its settings file is made as DATA_FOLDER/window.\n";
-        return 2;
-    }
-    try {
-        run(argv[1], which);
-    } catch (const std::exception& e) {
-        std::cerr << "big_log_bench: " << e.what() << '\n';
-        return 1;
-    }
-    return 0;
+    return lw::bench::windowBenchMain(
+        argc, argv, "big_log_bench", "DATA_FOLDER huge|breaks|long|repeated",
+        "DATA_FOLDER is the output folder of make_big_logs; the program's own\n"
+        "folder with its settings file is made as DATA_FOLDER/window.\n",
+        [](const std::vector<std::string>& args) {
+            const std::string& which = args[1];
+            if (which != "huge" && which != "breaks" && which != "long" && which != "repeated") {
+                throw std::invalid_argument("no such log: " + which);
+            }
+            run(args[0], which);
+        });
 }

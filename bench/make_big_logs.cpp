@@ -222,9 +222,11 @@ void make(const Options& o) {
 
     Writer out(manifest);
     out.buffer() += "ao_dir=" + (game / "").string() + '\n';
-    const std::pair<const char*, Made> made[] = {
-        {"huge", huge},         {"breaks", breaks}, {"long", longLine},
-        {"repeated", repeated}, {"small", small}};
+    const std::pair<const char*, Made> made[] = {{"huge", huge},
+                                                 {"breaks", breaks},
+                                                 {"long", longLine},
+                                                 {"repeated", repeated},
+                                                 {"small", small}};
     for (const auto& [name, m] : made) {
         const std::string key(name);
         out.buffer() += key + "_bytes=" + std::to_string(m.bytes) + '\n' + key +

@@ -13,9 +13,9 @@
 #include <string>
 
 #include "app/log_view.h"
-#include "app/program_entry.h"
 #include "core/log_lines.h"
 #include "measure.h"
+#include "window_main.h"
 
 namespace {
 
@@ -87,16 +87,6 @@ void run() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    lw::configureApplication();
-    try {
-        run();
-    } catch (const std::exception& e) {
-        std::cerr << "selection_bench: " << e.what() << '\n';
-        return 1;
-    }
-    return 0;
+    return lw::bench::windowBenchMain(argc, argv, "selection_bench", "", "",
+                                      [](const std::vector<std::string>&) { run(); });
 }

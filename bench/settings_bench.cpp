@@ -24,10 +24,10 @@
 
 #include "app/dialog_service.h"
 #include "app/main_window.h"
-#include "app/program_entry.h"
 #include "core/file_system.h"
 #include "core/roster.h"
 #include "measure.h"
+#include "window_main.h"
 
 namespace {
 
@@ -175,24 +175,13 @@ void startWithHugeBadRate(const stdfs::path& root) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    lw::configureApplication();
-    if (argc != 2) {
-        std::cerr << "usage: settings_bench SCRATCH_FOLDER\n"
-                     "Makes its program and game folders below SCRATCH_FOLDER, which it empties.\n";
-        return 2;
-    }
-    try {
-        const stdfs::path scratch = stdfs::absolute(argv[1]);
-        startWithManySections(scratch / "sections");
-        closeWithManyNewCharacters(scratch / "close");
-        startWithHugeBadRate(scratch / "bad-rate");
-    } catch (const std::exception& e) {
-        std::cerr << "settings_bench: " << e.what() << '\n';
-        return 1;
-    }
-    return 0;
+    return lw::bench::windowBenchMain(
+        argc, argv, "settings_bench", "SCRATCH_FOLDER",
+        "Makes its program and game folders below SCRATCH_FOLDER, which it empties.\n",
+        [](const std::vector<std::string>& args) {
+            const stdfs::path scratch = stdfs::absolute(args[0]);
+            startWithManySections(scratch / "sections");
+            closeWithManyNewCharacters(scratch / "close");
+            startWithHugeBadRate(scratch / "bad-rate");
+        });
 }

@@ -4,7 +4,6 @@
 // loop meanwhile (how long the window could not repaint) and the watches taken; then a line
 // appended to one log until it shows, with the longest pause meanwhile. Makes the tree in
 // DATA_FOLDER when it is not there yet. Prints one "key=value" line per figure.
-#include <QApplication>
 #include <QListWidget>
 #include <QTest>
 
@@ -19,10 +18,10 @@
 
 #include "app/log_watcher.h"
 #include "app/main_window.h"
-#include "app/program_entry.h"
 #include "measure.h"
 #include "no_dialogs.h"
 #include "pause_meter.h"
+#include "window_main.h"
 
 namespace {
 
@@ -136,22 +135,9 @@ void run(const fs::path& data) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    lw::configureApplication();
-    if (argc != 2) {
-        std::cerr << "usage: wide_tree_bench DATA_FOLDER\n"
-                     "Makes the wide tree in DATA_FOLDER/game once; the program's own folder\n"
-                     "with its settings file is made as DATA_FOLDER/window.\n";
-        return 2;
-    }
-    try {
-        run(argv[1]);
-    } catch (const std::exception& e) {
-        std::cerr << "wide_tree_bench: " << e.what() << '\n';
-        return 1;
-    }
-    return 0;
+    return lw::bench::windowBenchMain(
+        argc, argv, "wide_tree_bench", "DATA_FOLDER",
+        "Makes the wide tree in DATA_FOLDER/game once; the program's own folder\n"
+        "with its settings file is made as DATA_FOLDER/window.\n",
+        [](const std::vector<std::string>& args) { run(args[0]); });
 }

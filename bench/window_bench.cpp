@@ -13,7 +13,6 @@
 // process's CPU until the store is done, and the core's search-read-clean-sum of the same logs
 // in CPU), and a line appended to a log in view until the view shows it and the store has
 // taken it in, in CPU time.
-#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QTest>
@@ -35,7 +34,6 @@
 #include "app/log_view.h"
 #include "app/log_watcher.h"
 #include "app/main_window.h"
-#include "app/program_entry.h"
 #include "app/spin_edit.h"
 #include "core/amount_text.h"
 #include "core/earnings.h"
@@ -48,6 +46,7 @@
 #include "measure.h"
 #include "no_dialogs.h"
 #include "pause_meter.h"
+#include "window_main.h"
 
 namespace {
 
@@ -307,29 +306,19 @@ void runHistory(const lw::bench::GameManifest& game, const std::filesystem::path
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    lw::configureApplication();
+    // With --history, the window keeping its sales history (see the head of this file).
     const bool history = argc == 3 && std::string_view(argv[2]) == "--history";
-    if (argc != 2 && !history) {
-        std::cerr << "usage: window_bench DATA_FOLDER [--history]\n"
-                     "DATA_FOLDER is the output folder of make_game_folder; the program's own\n"
-                     "folder with its settings file is made as DATA_FOLDER/window, with\n"
-                     "--history as DATA_FOLDER/window-history.\n";
-        return 2;
-    }
-    try {
-        const std::filesystem::path data = argv[1];
-        if (history) {
-            runHistory(lw::bench::readManifest(data), data / "window-history");
-        } else {
-            run(lw::bench::readManifest(data), data / "window");
-        }
-    } catch (const std::exception& e) {
-        std::cerr << "window_bench: " << e.what() << '\n';
-        return 1;
-    }
-    return 0;
+    return lw::bench::windowBenchMain(
+        argc, argv, "window_bench", history ? "DATA_FOLDER --history" : "DATA_FOLDER",
+        "DATA_FOLDER is the output folder of make_game_folder; the program's own\n"
+        "folder with its settings file is made as DATA_FOLDER/window, with --history\n"
+        "as DATA_FOLDER/window-history.\n",
+        [history](const std::vector<std::string>& args) {
+            const std::filesystem::path data = args[0];
+            if (history) {
+                runHistory(lw::bench::readManifest(data), data / "window-history");
+            } else {
+                run(lw::bench::readManifest(data), data / "window");
+            }
+        });
 }

@@ -156,11 +156,12 @@ TEST_F(LiveView, ALogMadeWhileAlleIsSearchedJoinsOnceTheWatchesAreIn) {
             return base().list(folder);
         }
     } fs;
+    const WindowGoesFirst windowFirst{form};
     fs.idleLog = logOf("Idle");
     addCharacter("acc", "Idle");
     addCharacter("acc", "Seller");
     addShopLog("acc", "Seller", "sold 100\n");
-    writeLaterStart();
+    writeLaterStart(kNoHistory);  // the listing that makes the log is the click's search
     const auto anHourAgo = std::chrono::system_clock::now() - std::chrono::hours(1);
     for (const char* folder :
          {"game/Prefs/acc/Idle", "game/Prefs/acc/Seller", "game/Prefs/acc", "game/Prefs"}) {
