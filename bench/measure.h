@@ -30,6 +30,14 @@ inline double cpuMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
+// The CPU time the calling thread has used so far, in milliseconds: the work of one thread
+// while others of the process may still run.
+inline double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 // The peak resident memory of this process so far, in KiB (Linux reports ru_maxrss in KiB).
 inline std::int64_t peakRssKiB() {
     rusage usage{};

@@ -82,7 +82,10 @@ void run(const fs::path& data) {
     fs::create_directories(exeFolder);
     std::ofstream(exeFolder / "LedgerwickCfg.ini", std::ios::binary | std::ios::trunc)
         << "[ProgrammIntern]\nFirstrun=0\n[AnarchyOnline]\nVerzeichnis="
-        << (data / "game" / "").string() << "\nOrgsteuer=10\n";
+        << (data / "game" / "").string()
+        << "\nOrgsteuer=10\n"
+        // The view's figures alone: a history would read every log once more behind it.
+        << "[Ledgerwick]\nVerlauf=0\n";
 
     lw::bench::NoDialogs dialogs;
     auto form = std::make_unique<lw::TForm1>(dialogs, QString::fromStdString(exeFolder.string()));

@@ -90,6 +90,9 @@ void LiveRefresh::lookSoon() {
 }
 
 void LiveRefresh::changed(const std::vector<std::string>& files, bool folders) {
+    if (!following_) {
+        return;  // the watcher watches for others (the history) while no entry is shown
+    }
     if (loader_.running()) {
         changedWhileLoading_ = true;  // looked at once the lines in view are all there
         return;

@@ -67,6 +67,8 @@ class LiveRefresh : public QObject {
     void follow(bool lookNow = true, std::optional<SearchedTree> searched = std::nullopt);
     // Watches nothing until the next follow().
     void stop();
+    // Whether it follows the logs of the entry shown (between follow() and stop()).
+    bool following() const { return following_; }
 
     LogWatcher& watcher() { return *watcher_; }
 

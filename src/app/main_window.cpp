@@ -24,6 +24,8 @@
 #include "app/csv_export.h"
 #include "app/file_dialog_lease.h"
 #include "app/fonts.h"
+#include "app/history_keeper.h"
+#include "app/history_window.h"
 #include "app/live_refresh.h"
 #include "app/log_filter.h"
 #include "app/log_loader.h"
@@ -114,6 +116,7 @@ TForm1::TForm1(DialogService& dialogs, const QString& exeFolder, const FileSyste
     overview_ = new OverviewWindow(*exporter_, separator_, this);
     createControls();
     createLiveRefresh();
+    createHistory();
     connectHandlers();
     guarded([this] { FormCreate(); });
 }
@@ -122,6 +125,8 @@ TForm1::~TForm1() {
     // A log being read, or an overview being built, is dropped before the window goes; its
     // thread touches nothing of it.
     loader_.reset();
+    // The store's worker ends after the batch of logs it takes in now.
+    history_.reset();
     // So is a filter, whose thread reads the lines in view.
     filter_->cancel();
     overviewLoader_.reset();
@@ -152,9 +157,14 @@ void TForm1::connectHandlers() {
     connectGuarded(Exportieren1, &QAction::triggered, &TForm1::Exportieren1Click);
     connectGuarded(Uebersicht1, &QAction::triggered, &TForm1::Uebersicht1Click);
     connectGuarded(UeberLedgerwick1, &QAction::triggered, &TForm1::UeberLedgerwick1Click);
-    // The overview follows the rate, which SpinOrgsteuerChange has taken by now.
-    handlerConnections_.push_back(connect(SpinOrgsteuer, &TSpinEdit::textChanged, this,
-                                          [this] { overview_->setPercent(OrgTaxPercent); }));
+    connectGuarded(VerlaufFuehren1, &QAction::triggered, &TForm1::VerlaufFuehren1Click);
+    connectGuarded(VerlaufLoeschen1, &QAction::triggered, &TForm1::VerlaufLoeschen1Click);
+    connectGuarded(Verlauf1, &QAction::triggered, &TForm1::Verlauf1Click);
+    // The overview and the history follow the rate, which SpinOrgsteuerChange has taken by now.
+    handlerConnections_.push_back(connect(SpinOrgsteuer, &TSpinEdit::textChanged, this, [this] {
+        overview_->setPercent(OrgTaxPercent);
+        historyWindow_->setPercent(OrgTaxPercent);
+    }));
     handlerConnections_.push_back(
         connect(overview_, &OverviewWindow::exportFailed, this, [this](const QString& message) {
             dialogs_.showError(displayText(errorBoxText(keptBytes(message))));
@@ -214,6 +224,7 @@ void TForm1::FormCreate() {
     IniDocument stored = Settings->Read();
     const OwnSettings own = readOwnSettings(stored);
     AutomatischAktualisieren1->setChecked(own.liveRefresh);
+    VerlaufFuehren1->setChecked(own.keepHistory);
     live_->setOn(AutomatischAktualisieren1->isChecked());
     exporter_->setFolder(own.exportFolder);
     placement_->restore(own.window);
@@ -241,6 +252,7 @@ void TForm1::FormCreate() {
     SpinOrgsteuer->setValue(rate);
     // The rate in use is the one the field shows, also for a stored rate outside 0..100.
     OrgTaxPercent = SpinOrgsteuer->value();
+    startHistory();
     showStoredEntry(own.shownEntry);
 }
 
@@ -279,6 +291,7 @@ std::optional<std::string> TForm1::pickGameDirectory() {
 void TForm1::FormClose() {
     OwnSettings own;
     own.liveRefresh = AutomatischAktualisieren1->isChecked();
+    own.keepHistory = keepsHistory();
     own.exportFolder = exporter_->folder();
     own.window = placement_->toKeep();
     own.shownEntry = shownEntryToKeep();
@@ -345,6 +358,10 @@ void TForm1::AnarchyOnlineVerzeichnis1Click() {
     AODir = *dir;
     Getnewchars();
     ShowChars(ListChars, Characters);
+    if (keepsHistory()) {
+        history_->takeInAll(AODir, false);
+        followForHistory();
+    }
 }
 
 // Character scan.
@@ -397,6 +414,7 @@ void TForm1::ShowChars(QListWidget* list, std::vector<TCharacter> chars) {
     }
     appendEntry(list, kAll);
     list->setCurrentRow(-1);
+    updateHistoryWindow();
 }
 
 bool TForm1::nameEditorShown() const {
@@ -441,6 +459,7 @@ void TForm1::btnCharnameClick() {
         TCharacter& character = Characters[static_cast<std::size_t>(SelIndex)];
         character.Name = name;
         setEntryText(SelIndex, name.empty() ? character.CharDir : name);
+        updateHistoryWindow();
     }
     // The editor's box or button goes: the focus goes back to the list, not on along the tab
     // order to the filter field.
@@ -609,6 +628,7 @@ void TForm1::loadLines(std::optional<std::vector<std::string>> paths, std::funct
             viewPaths_ = std::move(result.paths);
             viewFirstLines_ = std::move(result.firstLines);
             live_->follow(true, std::move(result.tree));
+            takeInShown();
             then();
             toldUnread_.clear();  // a click tells them all again
             showUnreadLogs();

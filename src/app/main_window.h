@@ -36,6 +36,8 @@ namespace lw {
 
 class AnchoredLayout;
 class CsvExport;
+class HistoryKeeper;
+class HistoryWindow;
 class LogFilter;
 class OverviewLoader;
 class OverviewWindow;
@@ -88,6 +90,9 @@ class TForm1 : public QMainWindow {
     QAction* Uebersicht1;  // "Ansicht": the overview window
     QMenu* Hilfe1;
     QAction* UeberLedgerwick1;  // "Hilfe": the about box
+    QAction* VerlaufFuehren1;   // "Optionen": whether the sales history is kept
+    QAction* VerlaufLoeschen1;  // "Optionen": forget the sales history, after a question
+    QAction* Verlauf1;          // "Ansicht": the history window
 
     // State.
     std::unique_ptr<TIniFile> Settings;
@@ -109,6 +114,9 @@ class TForm1 : public QMainWindow {
     void Exportieren1Click();
     void Uebersicht1Click();
     void UeberLedgerwick1Click();
+    void VerlaufFuehren1Click();
+    void VerlaufLoeschen1Click();
+    void Verlauf1Click();
     void Getnewchars();
     void getallchars(std::vector<TCharacter>& Entries, std::int32_t& EntryCount,
                      const std::vector<std::string>& Paths);
@@ -162,6 +170,11 @@ class TForm1 : public QMainWindow {
 
     // The shop logs in view, as far as they were read.
     const FollowedLogs& followedLogs() const;
+
+    // The sales history's store, fed and asked on its own worker, and its window (hidden until
+    // "Verlauf…" opens it).
+    HistoryKeeper& history() { return *history_; }
+    HistoryWindow& historyWindow() { return *historyWindow_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -261,6 +274,20 @@ class TForm1 : public QMainWindow {
     // Drops the shop logs being read, whose lines then never show.
     void cancelLoad();
     void setEntryText(int index, const std::string& text);
+    // The sales history: opens its store when it is kept, after the window shows takes in every
+    // shop log below Prefs, and follows them all while the live view is on.
+    void createHistory();
+    void startHistory();
+    // Whether the history is kept ("Verlauf führen").
+    bool keepsHistory() const;
+    // Takes the logs that a click read into the history.
+    void takeInShown();
+    // Watches the whole Prefs tree for the history while the view follows nothing.
+    void followForHistory();
+    // The watcher reported changed logs or folders: the history takes them in as seen now.
+    void historyFollow(const std::vector<std::string>& files, bool folders);
+    // The history window's characters and note, as the roster and the store are now.
+    void updateHistoryWindow();
 
     DialogService& dialogs_;
     const FileSystem& fs_;
@@ -282,6 +309,8 @@ class TForm1 : public QMainWindow {
     std::unique_ptr<CsvExport> exporter_;
     std::unique_ptr<WindowPlacement> placement_;
     OverviewWindow* overview_ = nullptr;
+    std::unique_ptr<HistoryKeeper> history_;
+    HistoryWindow* historyWindow_ = nullptr;
     // The files of the log in view and the index of each one's first line, for the export.
     std::vector<std::string> viewPaths_;
     std::vector<std::size_t> viewFirstLines_;

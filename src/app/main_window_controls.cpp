@@ -54,10 +54,18 @@ void TForm1::createMenus() {
     AutomatischAktualisieren1->setObjectName(QStringLiteral("AutomatischAktualisieren1"));
     AutomatischAktualisieren1->setCheckable(true);
     AutomatischAktualisieren1->setChecked(true);
+    VerlaufFuehren1 = Optionen1->addAction(QString::fromUtf8("Verlauf &führen"));
+    VerlaufFuehren1->setObjectName(QStringLiteral("VerlaufFuehren1"));
+    VerlaufFuehren1->setCheckable(true);
+    VerlaufFuehren1->setChecked(true);
+    VerlaufLoeschen1 = Optionen1->addAction(QString::fromUtf8("Verlauf &löschen…"));
+    VerlaufLoeschen1->setObjectName(QStringLiteral("VerlaufLoeschen1"));
     Ansicht1 = MainMenu1->addMenu(QStringLiteral("&Ansicht"));
     Ansicht1->setObjectName(QStringLiteral("Ansicht1"));
     Uebersicht1 = Ansicht1->addAction(QString::fromUtf8("&Übersicht…"));
     Uebersicht1->setObjectName(QStringLiteral("Uebersicht1"));
+    Verlauf1 = Ansicht1->addAction(QString::fromUtf8("&Verlauf…"));
+    Verlauf1->setObjectName(QStringLiteral("Verlauf1"));
     Hilfe1 = MainMenu1->addMenu(QStringLiteral("&Hilfe"));
     Hilfe1->setObjectName(QStringLiteral("Hilfe1"));
     UeberLedgerwick1 = Hilfe1->addAction(QString::fromUtf8("&Über Ledgerwick…"));

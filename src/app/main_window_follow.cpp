@@ -22,7 +22,10 @@ void TForm1::createLiveRefresh() {
     LiveRefresh::Window window;
     window.logPaths = [this] { return shownLogPaths(entryText(SelIndex)); };
     window.folders = [this] { return foldersToWatch(); };
-    window.tree = [this] { return allShown() ? AODir : std::string(); };
+    // The history follows every log below Prefs: the whole tree while it is kept.
+    window.tree = [this] {
+        return allShown() || (keepsHistory() && live_->isOn()) ? AODir : std::string();
+    };
     window.appended = [this](const std::vector<LineRange>& inserted) { linesAppended(inserted); };
     window.readInPlace = [this] { linesReadAgain(); };
     window.replaced = [this](LogLines lines, FollowedLogs followed) {
@@ -47,6 +50,7 @@ const FollowedLogs& TForm1::followedLogs() const {
 
 void TForm1::AutomatischAktualisieren1Click() {
     live_->setOn(AutomatischAktualisieren1->isChecked());
+    followForHistory();
 }
 
 std::vector<std::string> TForm1::foldersToWatch() const {

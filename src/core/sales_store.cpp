@@ -5,13 +5,17 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <utility>
 
 #include "core/ascii_case.h"
+#include "core/error.h"
 #include "core/log_overlap.h"
+#include "core/memory_budget.h"
 #include "core/path.h"
 #include "core/sale_runs.h"
 #include "core/sales_store_schema.h"
+#include "core/shop_log.h"
 #include "core/sqlite_db.h"
 
 namespace lw {
@@ -23,6 +27,44 @@ namespace {
 constexpr std::size_t kRunSales = 4096;
 // The most memory a whole read leaves for the next one.
 constexpr std::size_t kKeptReadBytes = 16 << 20;
+// How far a file is read past the size it told when it was opened.
+constexpr std::size_t kReadPastSize = std::size_t{128} << 10;
+
+// Memory for a whole read of a log, as the log reader reads one: a file that reads on past the
+// size it told (one of a pseudo file system that reads without end) is read no further than a
+// piece past it; Ended is thrown then, and filled() tells what was read.
+class LogReadBuffer final : public ReadBuffer {
+  public:
+    struct Ended {};
+
+    explicit LogReadBuffer(std::string& bytes) noexcept : bytes_(bytes) {}
+
+    std::span<char> room(std::size_t filled, std::size_t more) override {
+        if (!told_) {
+            told_ = true;
+            size_ = more;
+        }
+        filled_ = filled;
+        if (filled >= size_ && filled - size_ >= kReadPastSize) {
+            throw Ended{};
+        }
+        const std::size_t want =
+            filled < size_ ? std::max(more, size_ - filled) : kReadPastSize - (filled - size_);
+        if (bytes_.size() - filled < want) {
+            bytes_.resize(
+                std::max(filled + want, std::min(2 * bytes_.size(), size_ + kReadPastSize)));
+        }
+        return std::span<char>(bytes_).subspan(filled, want);
+    }
+
+    std::size_t filled() const noexcept { return filled_; }
+
+  private:
+    std::string& bytes_;
+    bool told_ = false;
+    std::size_t size_ = 0;
+    std::size_t filled_ = 0;
+};
 
 std::string upperAscii(std::string_view text) {
     std::string upper(text);
@@ -294,11 +336,12 @@ TakeInResult SalesStore::takeInLogs(std::span<const LogFile> logs, const FileSys
     TakeInResult result;
     Batch batch;
     std::size_t added = 0;
+    const MemoryBudget budget(fs);
     if (guarded([&] {
             SqliteTransaction transaction(*db_);
             for (const LogFile& file : logs) {
                 try {
-                    added += takeInOne(batch, file, fs, live, now);
+                    added += takeInOne(batch, file, fs, budget, live, now);
                 } catch (const Error&) {
                     result.unreadable.push_back(file.path);
                 }
@@ -316,10 +359,10 @@ TakeInResult SalesStore::takeInLogs(std::span<const LogFile> logs, const FileSys
 }
 
 std::size_t SalesStore::takeInOne(Batch& batch, const LogFile& file, const FileSystem& fs,
-                                  bool live, UtcSeconds now) {
+                                  const MemoryBudget& budget, bool live, UtcSeconds now) {
     const std::optional<FileStamp> stamp = fs.fileStamp(file.path);
-    if (!stamp) {
-        return 0;  // no log there: what the store holds of it stays
+    if (!stamp || isNoShopLogFile(fs, file.path)) {
+        return 0;  // no log there (or none the reader would read): what the store holds stays
     }
     LogState& state = batch.state(*this, file.log);
     const bool held = state.id != 0;
@@ -327,10 +370,27 @@ std::size_t SalesStore::takeInOne(Batch& batch, const LogFile& file, const FileS
         return 0;
     }
     const SeenHow later = live ? SeenHow::kLive : SeenHow::kFoundLater;
+    // A log whose read would take more than the memory free is left as it was, as the view
+    // leaves it unread.
+    const auto fits = [&](std::uint64_t bytes) {
+        if (!budget.fits(bytes)) {
+            throw Error(tooBigText(file.path, bytes, budget.left()));
+        }
+    };
+    // Memory that ran out while the log was read leaves it as one too big.
+    const auto outOfMemoryAsError = [&](auto read) {
+        try {
+            return read();
+        } catch (const std::bad_alloc&) {
+            throw Error(tooBigText(file.path, stamp->size, std::nullopt));
+        }
+    };
     if (held && sameFile(*stamp, state.stamp) && stamp->size >= state.taken) {
+        fits(stamp->size - state.taken + state.seam.size());
         // The bytes before the end of the last take-in come along, to see that they are still
         // there: then only what follows them is new.
-        FilePart part = fs.readFileFrom(file.path, state.taken - state.seam.size());
+        FilePart part = outOfMemoryAsError(
+            [&] { return fs.readFileFrom(file.path, state.taken - state.seam.size()); });
         if (sameFile(part.stamp, state.stamp) && part.bytes.starts_with(state.seam)) {
             std::string& bytes = part.bytes;
             // Nothing after a NUL is text.
@@ -346,8 +406,15 @@ std::size_t SalesStore::takeInOne(Batch& batch, const LogFile& file, const FileS
     // Read into memory kept from the last whole read: fresh memory costs as much as the read.
     // The buffer keeps its size, so that a next read of no more bytes writes no zeros first.
     // The stamp taken before the read stands for it: a file that grew meanwhile shows as grown.
-    StringReadBuffer into(readBuffer_);
-    const std::size_t size = fs.readFileInto(file.path, into);
+    fits(stamp->size);
+    LogReadBuffer into(readBuffer_);
+    const std::size_t size = outOfMemoryAsError([&] {
+        try {
+            return fs.readFileInto(file.path, into);
+        } catch (const LogReadBuffer::Ended&) {
+            return into.filled();
+        }
+    });
     const ScannedSales scanned = scanSales(readBuffer_.data(), size);
     std::span<const Sale> added = scanned.sales;
     if (held) {

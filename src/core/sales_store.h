@@ -19,6 +19,8 @@
 
 namespace lw {
 
+class MemoryBudget;
+
 // The name of the sales history's file, in the folder of the settings file.
 inline constexpr std::string_view kSalesStoreFileName = "LedgerwickVerlauf.db";
 
@@ -134,8 +136,10 @@ class SalesStore {
     // to; else, for a log the store holds, the new lines by the overlap rule (log_overlap.h)
     // and, for one it does not, all of its sales, found at first take-in. `live`: the program
     // follows the logs, so new sales are seen now; else they count as found, at the latest at
-    // the log's change time. A log that is not there adds nothing; one that cannot be read is
-    // left as it was and named in the result.
+    // the log's change time. A log that is not there adds nothing, nor does a file that is no
+    // shop log to the log reader (no regular file, one on a pseudo file system); one that
+    // cannot be read, or whose read would take more than the memory free (memory_budget.h),
+    // is left as it was and named in the result. Nothing after a NUL is taken in.
     TakeInResult takeInLogs(std::span<const LogFile> logs, const FileSystem& fs, bool live,
                             UtcSeconds now = utcNow());
 
@@ -199,8 +203,8 @@ class SalesStore {
     std::vector<std::string> lastTexts(const LogState& state, std::size_t count);
     // Takes in one log within the batch's transaction; returns the sales added. Throws Error
     // when the log cannot be read, SqliteError when the store fails.
-    std::size_t takeInOne(Batch& batch, const LogFile& file, const FileSystem& fs, bool live,
-                          UtcSeconds now);
+    std::size_t takeInOne(Batch& batch, const LogFile& file, const FileSystem& fs,
+                          const MemoryBudget& budget, bool live, UtcSeconds now);
     // Writes the sales and the log's new state; `state` becomes that state.
     void writeSales(const NewSales& sales, LogState& state);
     // Takes over the states of a committed batch.

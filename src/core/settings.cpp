@@ -23,6 +23,7 @@ constexpr std::string_view kCount = "Charcount";
 constexpr std::string_view kChars = "Chars";  // the count in kCount, the line in "Char<N>"
 constexpr std::string_view kOwn = "Ledgerwick";
 constexpr std::string_view kLiveRefresh = "Aktualisieren";
+constexpr std::string_view kKeepHistory = "Verlauf";
 constexpr std::string_view kExportFolder = "Exportordner";
 constexpr std::string_view kWindow = "Fenster";
 constexpr std::string_view kMaximised = "Maximiert";
@@ -95,6 +96,9 @@ void writeSettings(IniDocument& settings, const std::vector<TCharacter>& charact
     settings.write(kGame, kGameDir, aoDir);
     if (!own.liveRefresh || settings.read(kOwn, kLiveRefresh)) {
         settings.writeBool(kOwn, kLiveRefresh, own.liveRefresh);
+    }
+    if (!own.keepHistory || settings.read(kOwn, kKeepHistory)) {
+        settings.writeBool(kOwn, kKeepHistory, own.keepHistory);
     }
     if (!own.exportFolder.empty()) {
         settings.write(kOwn, kExportFolder, own.exportFolder);
@@ -172,6 +176,7 @@ void loadRoster(const IniDocument& settings, std::vector<TCharacter>& characters
 OwnSettings readOwnSettings(const IniDocument& settings) {
     OwnSettings own;
     own.liveRefresh = settings.readBool(kOwn, kLiveRefresh, true);
+    own.keepHistory = settings.readBool(kOwn, kKeepHistory, true);
     own.exportFolder = settings.readString(kOwn, kExportFolder, "");
     own.window = parseWindowPlace(settings.readString(kOwn, kWindow, ""));
     if (own.window) {

@@ -71,6 +71,8 @@ struct WindowPlace {
 struct OwnSettings {
     // "Aktualisieren": whether the view follows the shop logs as the game writes them.
     bool liveRefresh = true;
+    // "Verlauf": whether the sales history is kept.
+    bool keepHistory = true;
     // "Exportordner": the folder of the last export; empty until one was made.
     std::string exportFolder;
     // "Fenster" (x,y,width,height) and "Maximiert": the window's place; nullopt while it opens
@@ -89,12 +91,12 @@ OwnSettings readOwnSettings(const IniDocument& settings);
 // The close sequence's save. Sets its keys, in this order, in the file as it is now: "Firstrun"
 // 0; the count; the line of each roster entry 0 .. charCount - 1 as "Chars" of "Char<N>";
 // "Orgsteuer"; "Verzeichnis"; then the section "Ledgerwick": "Aktualisieren" when the file
-// holds it already or `own.liveRefresh` is off; "Exportordner" and "Auswahl" when not empty;
-// "Fenster" and "Maximiert" when `own.window` holds a place. So a file of a user who never used
-// these keeps the keys it always had. Puts them on disk with one replace (TIniFile::Update), so
-// the file holds all of them or, after a crash or an error, none. Throws Error "Unable to write
-// to ..." when the file cannot be written or a value holds a line break; the file then stays as
-// it was.
+// holds it already or `own.liveRefresh` is off; "Verlauf" likewise for `own.keepHistory`;
+// "Exportordner" and "Auswahl" when not empty; "Fenster" and "Maximiert" when `own.window` holds a
+// place. So a file of a user who never used these keeps the keys it always had. Puts them on disk
+// with one replace (TIniFile::Update), so the file holds all of them or, after a crash or an error,
+// none. Throws Error "Unable to write to ..." when the file cannot be written or a value holds a
+// line break; the file then stays as it was.
 void saveSettings(TIniFile& ini, const std::vector<TCharacter>& characters, std::int32_t charCount,
                   std::int32_t orgTaxPercent, std::string_view aoDir, const OwnSettings& own = {});
 

@@ -28,10 +28,12 @@ std::vector<std::string> findShopLogs(const FileSystem& fs, std::string_view aoD
 }
 
 void keepShopLogFiles(const FileSystem& fs, std::vector<std::string>& found) {
-    std::erase_if(found, [&](const std::string& path) {
-        const auto disk = fs.resolve(path);
-        return disk && (!fs.fileStamp(*disk) || fs.onPseudoFileSystem(*disk));
-    });
+    std::erase_if(found, [&](const std::string& path) { return isNoShopLogFile(fs, path); });
+}
+
+bool isNoShopLogFile(const FileSystem& fs, std::string_view path) {
+    const auto disk = fs.resolve(path);
+    return disk && (!fs.fileStamp(*disk) || fs.onPseudoFileSystem(*disk));
 }
 
 std::string nothingSoldLine(std::string_view entryText) {

@@ -31,6 +31,10 @@ std::vector<std::string> findShopLogs(const FileSystem& fs, std::string_view aoD
 // findShopLogs does; the others keep their order.
 void keepShopLogFiles(const FileSystem& fs, std::vector<std::string>& found);
 
+// Whether the path leads to an entry that is no shop log file: no regular file, or one on a
+// pseudo file system. A path that leads nowhere is not one (it may be a log that went).
+bool isNoShopLogFile(const FileSystem& fs, std::string_view path);
+
 // The line the view shows for a character without a shop log.
 std::string nothingSoldLine(std::string_view entryText);
 

@@ -103,7 +103,8 @@ TEST_F(Faults, CloseThatCannotWriteKeepsTheWindowOpenAndTheFileWhole) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         addCharacter("acc", "Newbie");
-        writeLaterStart("Orgsteuer=7\n");
+        // The folder holds the settings file alone: no history's file beside it.
+        writeLaterStart("Orgsteuer=7\n" + std::string(kNoHistory));
         const std::string before = settingsText();
         open();
         form->show();

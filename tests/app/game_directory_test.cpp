@@ -57,6 +57,7 @@ TEST_F(GameDirectory, FailingFirstRunWriteLeavesNoDirectory) {
     addCharacter("acc1", "Char1");
     dialogs.picks.push_back(exeIn(gameDir()));
     FaultyFileSystem fs;
+    const WindowGoesFirst windowFirst{form};
     fs.writesLeft = 0;
     open(fs);
     ASSERT_EQ(dialogs.errors.size(), 1u);

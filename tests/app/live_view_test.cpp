@@ -156,11 +156,12 @@ TEST_F(LiveView, ALogMadeWhileAlleIsSearchedJoinsOnceTheWatchesAreIn) {
             return base().list(folder);
         }
     } fs;
+    const WindowGoesFirst windowFirst{form};
     fs.idleLog = logOf("Idle");
     addCharacter("acc", "Idle");
     addCharacter("acc", "Seller");
     addShopLog("acc", "Seller", "sold 100\n");
-    writeLaterStart();
+    writeLaterStart(kNoHistory);  // the listing that makes the log is the click's search
     const auto anHourAgo = std::chrono::system_clock::now() - std::chrono::hours(1);
     for (const char* folder :
          {"game/Prefs/acc/Idle", "game/Prefs/acc/Seller", "game/Prefs/acc", "game/Prefs"}) {
@@ -576,6 +577,7 @@ TEST_F(LiveView, LinesOfOneLogStayWhileAnotherCannotBeReadAgain) {
             return base().readFileFrom(path, offset, most);  // with the file's identity
         }
     } fs;
+    const WindowGoesFirst windowFirst{form};
     addCharacter("acc", "Seller");
     addCharacter("acc", "Zed");
     addShopLog("acc", "Seller", "sold 100\n");
@@ -616,12 +618,13 @@ TEST_F(LiveView, ALogRewrittenAtTheSameSizeIsReadAgainAlone) {
             return base().readFileFrom(path, offset, most);  // with the file's identity
         }
     } fs;
+    const WindowGoesFirst windowFirst{form};
     const std::string filler(70, '.');
     addCharacter("acc", "Seller");
     addCharacter("acc", "Zed");
     addShopLog("acc", "Seller", "sold 100\n" + filler + "\nsold 20\n");
     addShopLog("acc", "Zed", "zed 500\n");
-    writeLaterStart();
+    writeLaterStart(kNoHistory);  // the whole reads counted are the view's
     open(fs);
     showActive();
     click(2);

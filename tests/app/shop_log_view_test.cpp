@@ -32,11 +32,13 @@ std::string amount(long long value) {
 class ShopLogView : public WindowTest {
   protected:
     // Two characters of one account; "Seller" has a shop log, "Idle" has none.
-    void openShop(std::string_view log, const FileSystem& fs = platformFileSystem()) {
+    // `extra`: more lines of the settings file.
+    void openShop(std::string_view log, const FileSystem& fs = platformFileSystem(),
+                  std::string_view extra = {}) {
         addCharacter("acc", "Seller");
         addCharacter("acc", "Idle");
         addShopLog("acc", "Seller", log);
-        writeLaterStart("Orgsteuer=10\n");
+        writeLaterStart("Orgsteuer=10\n" + std::string(extra));
         open(fs);
         form->show();
         ASSERT_EQ(entries(), (std::vector<std::string>{"Idle", "Seller", "Alle"}));
@@ -130,7 +132,8 @@ TEST_F(ShopLogView, ClickingTheSameEntryAgainShowsItsLinesOnce) {
 
 TEST_F(ShopLogView, OneRunPerClickAndPerKeyboardMove) {
     FaultyFileSystem fs;
-    openShop("a 1\n", fs);
+    const WindowGoesFirst windowFirst{form};
+    openShop("a 1\n", fs, kNoHistory);  // its reads are the view's alone
     click(1);
     EXPECT_EQ(fs.reads, 1);  // a click that changes the selection
     click(1);
@@ -147,7 +150,8 @@ TEST_F(ShopLogView, OneRunPerClickAndPerKeyboardMove) {
 // whether the handler ran, and the reads tell that it ran once.
 TEST_F(ShopLogView, HighlightAndViewStayInStep) {
     FaultyFileSystem fs;
-    openShop("", fs);
+    const WindowGoesFirst windowFirst{form};
+    openShop("", fs, kNoHistory);  // its reads are the view's alone
     QListWidget* list = form->ListChars;
     const auto on = [&](int row, Qt::KeyboardModifiers modifiers) {
         return [=] {
@@ -195,6 +199,7 @@ TEST_F(ShopLogView, HighlightAndViewStayInStep) {
 
 TEST_F(ShopLogView, UnreadableLogShowsTheErrorAndAnEmptyView) {
     FaultyFileSystem fs;
+    const WindowGoesFirst windowFirst{form};
     fs.unreadable = "Seller";
     openShop("a 1\n", fs);
     click(0);
@@ -309,6 +314,7 @@ TEST_F(ShopLogView, WindowThatGoesRunsNoHandler) {
             return base().lastWriteYear(path);
         }
     } fs;
+    const WindowGoesFirst windowFirst{form};
     openShop("big 2147483648\n", fs);
     click(1);
     const int before = fs.looks;

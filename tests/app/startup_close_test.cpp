@@ -200,7 +200,7 @@ TEST_F(StartUp, UnicodeSettingsFileIsReadAndWrittenBackInUtf16) {
 }
 
 TEST_F(StartUp, StartRemovesTheTemporaryFileOfAKilledClose) {
-    writeLaterStart();
+    writeLaterStart(kNoHistory);  // the folder's files are the settings' alone
     dir.write("exe/LedgerwickCfg.ini.x7Yz01.tmp", "[ProgrammIntern]\nFirst");
     dir.write("exe/LedgerwickCfg.ini.bak", "mine");
     open();
@@ -286,6 +286,7 @@ TEST_F(Close, EveryWayToCloseSavesTheTypedRateAsTheFieldShowsIt) {
 // the window stays open; the next close saves everything.
 TEST_F(Close, AFailingSaveKeepsTheWindowOpenAndTheFileWhole) {
     FaultyFileSystem fs;
+    const WindowGoesFirst windowFirst{form};
     const std::string before = openOnFullDisk(fs);
     EXPECT_FALSE(form->close());
     EXPECT_TRUE(form->isVisible());
@@ -314,6 +315,7 @@ const QString kCloseUnsaved = QString::fromUtf8(
 // keeps the window, "Ja" closes it, and the file stays as it was.
 TEST_F(Close, ASecondFailedCloseOffersToEndWithoutSaving) {
     FaultyFileSystem fs;
+    const WindowGoesFirst windowFirst{form};
     const std::string before = openOnFullDisk(fs);
     const QString error = QString::fromStdString("Unable to write to " + settingsPath() + ".");
     EXPECT_FALSE(form->close());
@@ -397,6 +399,7 @@ TEST_F(Close, StartReadsTheFileOnceAndCloseReplacesItOnce) {
     }
     writeLaterStart(roster);
     FaultyFileSystem fs;
+    const WindowGoesFirst windowFirst{form};
     open(fs);
     EXPECT_EQ(fs.tryReads, 1);
     EXPECT_EQ(form->CharCount, 50);

@@ -73,6 +73,18 @@ inline std::string createdText(std::string text) {
     return text;
 }
 
+// Closes the window when it goes: declared right after a file system of the test's own, so that
+// the window's workers (the log loader, the history's store), which read through that file
+// system until the window is gone, end before it.
+struct WindowGoesFirst {
+    std::unique_ptr<TForm1>& form;
+    ~WindowGoesFirst() { form.reset(); }
+};
+
+// Settings lines that keep no sales history, for tests that count the reads of the logs or the
+// files the program makes, to which the history's own would add.
+inline constexpr std::string_view kNoHistory = "[Ledgerwick]\nVerlauf=0\n";
+
 // A temp folder with the program's folder ("exe", which holds the settings file) and a game
 // folder ("game"), and a window opened on them.
 class WindowTest : public ::testing::Test {

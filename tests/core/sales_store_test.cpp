@@ -8,11 +8,16 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "core/file_system.h"
 #include "core/path.h"
 #include "core/sales_store.h"
 #include "support/faulty_file_system.h"
 #include "support/file_times.h"
+#include "support/hostile_file_system.h"
 #include "support/temp_dir.h"
 #include "support/test_time_zones.h"
 #include "support/text_lines.h"
@@ -224,6 +229,60 @@ TEST_F(SalesStoreTest, ALogThatCannotBeReadIsLeftOutOfATakeInOfMany) {
     EXPECT_EQ(result.unreadable, std::vector<std::string>{locked});
     EXPECT_EQ(store.logs(), std::vector<HistoryLog>{nameOf(good)});
     EXPECT_EQ(store.takeInLogs(logs, fs, false, now).added, 1u);
+}
+
+// The store reads a log as the view does: a file on a pseudo file system or of no regular kind
+// is no shop log; one whose read would take more than the memory free is left as it was, named
+// with why, whether it is new to the store or one it holds that grew; one that reads without
+// end is read no further than a piece past the size it told.
+TEST_F(SalesStoreTest, HostileFilesAreLeftAsTheLogReaderLeavesThem) {
+    const std::string good = logPath("Acc", "Good");
+    const std::string faked = logPath("Acc", "Faked");
+    const std::string big = logPath("Acc", "Big");
+    const std::string grown = logPath("Acc", "Grown");
+    const std::string endless = logPath("Acc", "Endless");
+    for (const std::string& path : {good, faked, big, grown, endless}) {
+        writeLog(path, shopLogLine("Sold 1"), written);
+    }
+    std::vector<LogFile> logs{{nameOf(good), good}, {nameOf(faked), faked}, {nameOf(big), big}};
+#ifdef __linux__
+    const std::string fifo = logPath("Acc", "Fifo");
+    stdfs::create_directories(stdfs::path(fifo).parent_path());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string proc = logPath("Acc", "Proc");
+    stdfs::create_directories(stdfs::path(proc).parent_path());
+    stdfs::create_symlink("/proc/self/status", proc);
+    logs.push_back({nameOf(fifo), fifo});
+    logs.push_back({nameOf(proc), proc});
+#endif
+    test::HostileFileSystem hostile;
+    hostile.pseudo = "Faked";
+    hostile.huge = "Big";
+    hostile.memory = 1'000'000'000;
+    hostile.endless = "Endless";
+    hostile.endlessSize = 70;
+    SalesStore store(appFolder);
+    store.takeInLog(nameOf(grown), hostile, grown, false, now);
+    const TakeInResult endlessRead = store.takeInLog(nameOf(endless), hostile, endless, false, now);
+    EXPECT_TRUE(endlessRead.unreadable.empty());
+    EXPECT_GE(endlessRead.added, 10u);
+    EXPECT_LE(hostile.endlessGiven, 70u + (128u << 10));
+    hostile.endless.clear();
+
+    const TakeInResult result = store.takeInLogs(logs, hostile, false, now);
+    EXPECT_EQ(result.added, 1u);
+    EXPECT_EQ(result.unreadable, std::vector<std::string>{big});
+    EXPECT_EQ(store.logs(),
+              (std::vector<HistoryLog>{nameOf(grown), nameOf(endless), nameOf(good)}));
+
+    // A held log that grew past the memory free is not read; once it fits again, it is.
+    appendLog(grown, shopLogLine("Sold 2"), written + 60);
+    hostile.huge = "Grown";
+    EXPECT_EQ(store.takeInLog(nameOf(grown), hostile, grown, false, now).unreadable,
+              std::vector<std::string>{grown});
+    EXPECT_EQ(sales(store, nameOf(grown).path).size(), 1u);
+    hostile.huge.clear();
+    EXPECT_EQ(store.takeInLog(nameOf(grown), hostile, grown, false, now).added, 1u);
 }
 
 TEST_F(SalesStoreTest, NothingAfterANulIsTakenIn) {

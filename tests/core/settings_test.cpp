@@ -328,52 +328,60 @@ TEST_F(SettingsTest, SavedRosterLoadsBack) {
     EXPECT_EQ(loaded, roster);
 }
 
-// The live view's switch lives in a section of its own after the close's keys: a file of a user
-// who never turned it off keeps exactly the keys it had, and older files read as on.
-TEST_F(SettingsTest, LiveRefreshSwitchIsReadAndWrittenAfterTheOtherKeys) {
-    const struct Case {
-        const char* name;
-        std::string before;
-        bool on;
-        std::string after;
-    } cases[] = {
-        {"on, never written: no key", "", true,
-         test::newFileLines({"[ProgrammIntern]", "Firstrun=0", "[Charcount]", "Chars=0",
-                             "[AnarchyOnline]", "Orgsteuer=0", "Verzeichnis=/ao/"})},
-        {"off: the key after the others", "", false,
-         test::newFileLines({"[ProgrammIntern]", "Firstrun=0", "[Charcount]", "Chars=0",
-                             "[AnarchyOnline]", "Orgsteuer=0", "Verzeichnis=/ao/", "[Ledgerwick]",
-                             "Aktualisieren=0"})},
-        {"on again: the key kept, now 1", "[Ledgerwick]\nAktualisieren=0\n", true,
-         "[Ledgerwick]\nAktualisieren=1\n[ProgrammIntern]\nFirstrun=0\n[Charcount]\nChars=0\n"
-         "[AnarchyOnline]\nOrgsteuer=0\nVerzeichnis=/ao/\n"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        fs.files.erase(kPath);
-        if (!c.before.empty()) {
-            fs.files[kPath] = c.before;
+// The switches (the live view's, the history's) live in a section of their own after the
+// close's keys: a file of a user who never turned one off keeps exactly the keys it had, and
+// older files read as on.
+TEST_F(SettingsTest, SwitchesAreReadAndWrittenAfterTheOtherKeys) {
+    const std::string closeKeys =
+        test::newFileLines({"[ProgrammIntern]", "Firstrun=0", "[Charcount]", "Chars=0",
+                            "[AnarchyOnline]", "Orgsteuer=0", "Verzeichnis=/ao/"});
+    const struct Switch {
+        std::string key;
+        std::string lowerKey;
+        bool OwnSettings::*on;
+    } switches[] = {{"Aktualisieren", "aktualisieren", &OwnSettings::liveRefresh},
+                    {"Verlauf", "verlauf", &OwnSettings::keepHistory}};
+    for (const Switch& sw : switches) {
+        SCOPED_TRACE(sw.key);
+        const struct Case {
+            const char* name;
+            std::string before;
+            bool on;
+            std::string after;
+        } cases[] = {
+            {"on, never written: no key", "", true, closeKeys},
+            {"off: the key after the others", "", false,
+             closeKeys + test::newFileLines({"[Ledgerwick]", sw.key + "=0"})},
+            {"on again: the key kept, now 1", "[Ledgerwick]\n" + sw.key + "=0\n", true,
+             "[Ledgerwick]\n" + sw.key + "=1\n" + closeKeys},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            fs.files.erase(kPath);
+            if (!c.before.empty()) {
+                fs.files[kPath] = c.before;
+            }
+            OwnSettings own;
+            own.*sw.on = c.on;
+            saveSettings(ini, {}, 0, 0, "/ao/", own);
+            EXPECT_EQ(file(), c.after);
+            EXPECT_EQ(readOwnSettings(ini.Read()), own);
         }
-        OwnSettings own;
-        own.liveRefresh = c.on;
-        saveSettings(ini, {}, 0, 0, "/ao/", own);
-        EXPECT_EQ(file(), c.after);
-        EXPECT_EQ(readOwnSettings(ini.Read()).liveRefresh, c.on);
-    }
-    const struct Read {
-        const char* text;
-        bool on;
-    } reads[] = {
-        {"", true},
-        {"[Ledgerwick]\nAktualisieren=1\n", true},
-        {"[ledgerwick]\naktualisieren=0\n", false},
-        {"[Ledgerwick]\nAktualisieren=nein\n", true},
-        {"[Ledgerwick]\nAktualisieren=\n", true},
-    };
-    for (const Read& r : reads) {
-        SCOPED_TRACE(r.text);
-        fs.files[kPath] = r.text;
-        EXPECT_EQ(readOwnSettings(ini.Read()).liveRefresh, r.on);
+        const struct Read {
+            std::string text;
+            bool on;
+        } reads[] = {
+            {"", true},
+            {"[Ledgerwick]\n" + sw.key + "=1\n", true},
+            {"[ledgerwick]\n" + sw.lowerKey + "=0\n", false},
+            {"[Ledgerwick]\n" + sw.key + "=nein\n", true},
+            {"[Ledgerwick]\n" + sw.key + "=\n", true},
+        };
+        for (const Read& r : reads) {
+            SCOPED_TRACE(r.text);
+            fs.files[kPath] = r.text;
+            EXPECT_EQ(readOwnSettings(ini.Read()).*sw.on, r.on);
+        }
     }
 }
 
@@ -389,6 +397,7 @@ TEST_F(SettingsTest, OwnKeysAreWrittenOnceUsedAndReadBack) {
     moved.window = WindowPlace{-20, 30, 800, 600, false};
     OwnSettings all;
     all.liveRefresh = false;
+    all.keepHistory = false;
     all.window = WindowPlace{4, 27, 576, 520, true};
     all.shownEntry = "Char2345678";
     const struct Case {
@@ -400,12 +409,11 @@ TEST_F(SettingsTest, OwnKeysAreWrittenOnceUsedAndReadBack) {
         {"an export", exported,
          closeKeys + test::newFileLines({"[Ledgerwick]", "Exportordner=/home/a/Tabellen"})},
         {"a moved window", moved,
+         closeKeys + test::newFileLines({"[Ledgerwick]", "Fenster=-20,30,800,600", "Maximiert=0"})},
+        {"a maximised window, an entry shown, refresh and history off", all,
          closeKeys +
-             test::newFileLines({"[Ledgerwick]", "Fenster=-20,30,800,600", "Maximiert=0"})},
-        {"a maximised window, an entry shown, refresh off", all,
-         closeKeys + test::newFileLines({"[Ledgerwick]", "Aktualisieren=0",
-                                         "Fenster=4,27,576,520", "Maximiert=1",
-                                         "Auswahl=Char2345678"})},
+             test::newFileLines({"[Ledgerwick]", "Aktualisieren=0", "Verlauf=0",
+                                 "Fenster=4,27,576,520", "Maximiert=1", "Auswahl=Char2345678"})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
