@@ -352,8 +352,11 @@ TEST_F(SettingsTest, SwitchesAreReadAndWrittenAfterTheOtherKeys) {
             {"on, never written: no key", "", true, closeKeys},
             {"off: the key after the others", "", false,
              closeKeys + test::newFileLines({"[Ledgerwick]", sw.key + "=0"})},
+            // The keys added to a file keep its line ends.
             {"on again: the key kept, now 1", "[Ledgerwick]\n" + sw.key + "=0\n", true,
-             "[Ledgerwick]\n" + sw.key + "=1\n" + closeKeys},
+             "[Ledgerwick]\n" + sw.key +
+                 "=1\n[ProgrammIntern]\nFirstrun=0\n[Charcount]\nChars=0\n[AnarchyOnline]\n"
+                 "Orgsteuer=0\nVerzeichnis=/ao/\n"},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
