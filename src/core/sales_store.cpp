@@ -255,7 +255,7 @@ void SalesStore::loadLogs() {
     byPath_.clear();
     SqliteStatement select(*db_,
                            "SELECT id, path, account, character, device, node, size, modified, "
-                           "taken, seam, ended, sales FROM logs ORDER BY id");
+                           "taken, seam, ended, sales, unshown FROM logs ORDER BY id");
     while (select.step()) {
         LogState state;
         state.id = select.integer(0);
@@ -268,6 +268,7 @@ void SalesStore::loadLogs() {
         state.seam = select.bytes(9);
         state.ended = select.integer(10) != 0;
         state.sales = select.integer(11);
+        state.unshown = select.integer(12);
         byPath_.emplace(upperAscii(state.log.path), logs_.size());
         logs_.push_back(std::move(state));
     }
@@ -311,6 +312,7 @@ std::optional<std::uint64_t> SalesStore::takenUpTo(const HistoryLog& log) const 
 // The logs' states as one transaction leaves them, taken over once it is committed.
 struct SalesStore::Batch {
     std::vector<LogState> states;
+    std::vector<NewLogSales> news;
     std::unordered_map<std::string, std::size_t> byPath;  // upper-cased path to index in states
 
     // The state of a log as the transaction has it so far, made from the store's own when the
@@ -319,7 +321,7 @@ struct SalesStore::Batch {
         const auto [it, added] = byPath.try_emplace(upperAscii(log.path), states.size());
         if (added) {
             const LogState* held = store.find(log.path);
-            states.push_back(held ? *held : LogState{0, log, {}, 0, {}, false, 0});
+            states.push_back(held ? *held : LogState{0, log, {}, 0, {}, false, 0, 0});
         }
         return states[it->second];
     }
@@ -348,8 +350,9 @@ TakeInResult SalesStore::takeInLogs(std::span<const LogFile> logs, const FileSys
             }
             transaction.commit();
         })) {
-        keep(std::move(batch));
         result.added = added;
+        result.news = std::move(batch.news);
+        keep(std::move(batch));
     }
     // Memory kept for the next whole read, within bounds.
     if (readBuffer_.capacity() > kKeptReadBytes) {
@@ -399,7 +402,7 @@ std::size_t SalesStore::takeInOne(Batch& batch, const LogFile& file, const FileS
             writeSales({file.log, scanned.sales, later, live ? now : latestTime(part.stamp, now),
                         scanned.utf8, part.stamp, state.taken + scanned.taken, scanned.seam,
                         state.ended || scanned.ended},
-                       state);
+                       state, batch);
             return scanned.sales.size();
         }
     }
@@ -431,7 +434,7 @@ std::size_t SalesStore::takeInOne(Batch& batch, const LogFile& file, const FileS
     writeSales({file.log, added, held ? later : SeenHow::kFoundFirst,
                 live && held ? now : latestTime(*stamp, now), scanned.utf8, *stamp, scanned.taken,
                 scanned.seam, scanned.ended},
-               state);
+               state, batch);
     return added.size();
 }
 
@@ -459,12 +462,13 @@ TakeInResult SalesStore::takeInAppended(const HistoryLog& log, std::uint64_t fro
             writeSales({log, scanned.sales, live ? SeenHow::kLive : SeenHow::kFoundLater,
                         live ? now : latestTime(stamp, now), scanned.utf8, stamp,
                         state.taken + scanned.taken, scanned.seam, state.ended || scanned.ended},
-                       state);
+                       state, batch);
             added = scanned.sales.size();
             transaction.commit();
         })) {
-        keep(std::move(batch));
         result.added = added;
+        result.news = std::move(batch.news);
+        keep(std::move(batch));
     }
     return result;
 }
@@ -503,7 +507,7 @@ std::vector<std::string> SalesStore::lastTexts(const LogState& state, std::size_
     return texts;
 }
 
-void SalesStore::writeSales(const NewSales& sales, LogState& state) {
+void SalesStore::writeSales(const NewSales& sales, LogState& state, Batch& batch) {
     std::int64_t id = state.id;
     if (id == 0) {
         SqliteStatement insert(*db_,
@@ -554,9 +558,12 @@ void SalesStore::writeSales(const NewSales& sales, LogState& state) {
                 .run();
         }
     }
+    const bool news = sales.how != SeenHow::kFoundFirst && !sales.sales.empty();
+    const std::int64_t unshown =
+        state.unshown + (news ? static_cast<std::int64_t>(sales.sales.size()) : 0);
     SqliteStatement update(*db_,
                            "UPDATE logs SET device = ?, node = ?, size = ?, modified = ?, "
-                           "taken = ?, seam = ?, ended = ?, sales = ? WHERE id = ?");
+                           "taken = ?, seam = ?, ended = ?, sales = ?, unshown = ? WHERE id = ?");
     update.bind(1, static_cast<std::int64_t>(sales.stamp.device))
         .bind(2, static_cast<std::int64_t>(sales.stamp.node))
         .bind(3, static_cast<std::int64_t>(sales.stamp.size))
@@ -565,7 +572,8 @@ void SalesStore::writeSales(const NewSales& sales, LogState& state) {
         .bindBlob(6, sales.seam)
         .bind(7, sales.ended ? 1 : 0)
         .bind(8, number)
-        .bind(9, id)
+        .bind(9, unshown)
+        .bind(10, id)
         .run();
     state.id = id;
     state.log.account = sales.log.character.empty() ? "" : sales.log.account;
@@ -575,6 +583,10 @@ void SalesStore::writeSales(const NewSales& sales, LogState& state) {
     state.seam = sales.seam;
     state.ended = sales.ended;
     state.sales = number;
+    state.unshown = unshown;
+    if (news) {
+        batch.news.push_back({state.log, static_cast<std::int64_t>(sales.sales.size()), credits});
+    }
 }
 
 PeriodTotals SalesStore::periodTotals(PeriodKind kind, const std::optional<HistoryCharacter>& who,
@@ -594,6 +606,61 @@ PeriodTotals SalesStore::periodTotals(PeriodKind kind, const std::optional<Histo
         }
     });
     return lw::periodTotals(slots, kind, zone, through);
+}
+
+namespace {
+
+// Whether the log is one of the character's, or `who` is nullopt, which stands for every log.
+bool isOf(const HistoryLog& log, const std::optional<HistoryCharacter>& who) {
+    return !who || (!log.character.empty() && equalsIgnoreAsciiCase(log.account, who->account) &&
+                    equalsIgnoreAsciiCase(log.character, who->character));
+}
+
+}  // namespace
+
+void SalesStore::markShown(const std::optional<HistoryCharacter>& who) {
+    const auto shows = [&](const LogState& state) { return isOf(state.log, who); };
+    // Nothing is written while nothing is unshown: a click on an entry costs no write.
+    if (std::none_of(logs_.begin(), logs_.end(),
+                     [&](const LogState& state) { return state.unshown != 0 && shows(state); })) {
+        return;
+    }
+    guarded([&] {
+        SqliteTransaction transaction(*db_);
+        SqliteStatement update(*db_, "UPDATE logs SET unshown = 0 WHERE id = ?");
+        for (const LogState& state : logs_) {
+            if (state.unshown != 0 && shows(state)) {
+                update.bind(1, state.id).run();
+            }
+        }
+        transaction.commit();
+        for (LogState& state : logs_) {
+            if (shows(state)) {
+                state.unshown = 0;
+            }
+        }
+    });
+}
+
+std::vector<UnshownSales> SalesStore::unshown() const {
+    std::vector<UnshownSales> unshown;
+    for (const LogState& state : logs_) {
+        if (state.unshown != 0) {
+            unshown.push_back({state.log, state.unshown});
+        }
+    }
+    return unshown;
+}
+
+std::int64_t unshownOf(std::span<const UnshownSales> unshown,
+                       const std::optional<HistoryCharacter>& who) {
+    std::int64_t sales = 0;
+    for (const UnshownSales& log : unshown) {
+        if (isOf(log.log, who)) {
+            sales += log.sales;
+        }
+    }
+    return sales;
 }
 
 std::vector<HistoryLog> SalesStore::logs() const {

@@ -84,9 +84,30 @@ struct SetAsideStore {
     std::string detail;  // SQLite's words, for the curious
 };
 
+// The sales a take-in added to one log that count as new: not those found at the log's first
+// take-in, which were there before the store knew the log.
+struct NewLogSales {
+    HistoryLog log;
+    std::int64_t sales = 0;
+    std::int64_t credits = 0;
+    friend bool operator==(const NewLogSales&, const NewLogSales&) = default;
+};
+
+// How many sales of a log came in since it was last shown (SalesStore::markShown).
+struct UnshownSales {
+    HistoryLog log;
+    std::int64_t sales = 0;
+    friend bool operator==(const UnshownSales&, const UnshownSales&) = default;
+};
+
+// The unshown sales of one character's logs, or of all when `who` is nullopt.
+std::int64_t unshownOf(std::span<const UnshownSales> unshown,
+                       const std::optional<HistoryCharacter>& who);
+
 // What one take-in did.
 struct TakeInResult {
-    std::size_t added = 0;  // sales added to the store
+    std::size_t added = 0;          // sales added to the store
+    std::vector<NewLogSales> news;  // of them, those new per log, in the order of the logs
     bool wholeNeeded =
         false;  // the bytes do not follow what the store holds: take in the whole log
     std::vector<std::string> unreadable;  // logs that could not be read: left as they were
@@ -164,6 +185,15 @@ class SalesStore {
                               const TimeZone& zone = localTimeZone(),
                               std::optional<std::chrono::sys_days> through = std::nullopt);
 
+    // Marks the sales of one character's logs (account and character folder without regard to
+    // ASCII case), or of all logs when `who` is nullopt, as shown: they count as unshown no
+    // more, also after a restart.
+    void markShown(const std::optional<HistoryCharacter>& who);
+
+    // The logs with sales that came in since the log was last shown (markShown): sales added to
+    // a log the store held, seen while followed or found later, not those of its first take-in.
+    std::vector<UnshownSales> unshown() const;
+
     // The logs the store holds, in the order it first took them in.
     std::vector<HistoryLog> logs() const;
 
@@ -185,6 +215,7 @@ class SalesStore {
         std::string seam;
         bool ended = false;
         std::int64_t sales = 0;
+        std::int64_t unshown = 0;
     };
     struct NewSales;
     struct Batch;
@@ -205,8 +236,9 @@ class SalesStore {
     // when the log cannot be read, SqliteError when the store fails.
     std::size_t takeInOne(Batch& batch, const LogFile& file, const FileSystem& fs,
                           const MemoryBudget& budget, bool live, UtcSeconds now);
-    // Writes the sales and the log's new state; `state` becomes that state.
-    void writeSales(const NewSales& sales, LogState& state);
+    // Writes the sales and the log's new state; `state` becomes that state. Those that count
+    // as new are added to the batch's news and to the log's unshown sales.
+    void writeSales(const NewSales& sales, LogState& state, Batch& batch);
     // Takes over the states of a committed batch.
     void keep(Batch&& batch);
 

@@ -1,11 +1,13 @@
 #include "core/sales_store_schema.h"
 
+#include <iterator>
 #include <string>
 
 namespace lw {
 
 namespace {
 
+// Version 1, which every file begins with.
 constexpr const char* kCreate = R"sql(
 CREATE TABLE logs (
     id INTEGER PRIMARY KEY,
@@ -42,6 +44,12 @@ CREATE TABLE totals (
 ) WITHOUT ROWID;
 )sql";
 
+// The steps from each version to the next: kSteps[0] leads from version 1 to 2.
+constexpr const char* kSteps[] = {
+    "ALTER TABLE logs ADD COLUMN unshown INTEGER NOT NULL DEFAULT 0",
+};
+static_assert(std::size(kSteps) == kStoreVersion - 1);
+
 }  // namespace
 
 SchemaState schemaState(SqliteDb& db) {
@@ -59,15 +67,22 @@ SchemaState schemaState(SqliteDb& db) {
                                      : SchemaState::kCurrent;
 }
 
-void prepareSchema(SqliteDb& db, SchemaState state) {
+void prepareSchema(SqliteDb& db, SchemaState state, std::int64_t version) {
+    if (state != SchemaState::kEmpty && state != SchemaState::kOlder) {
+        return;
+    }
     SqliteTransaction transaction(db);
+    std::int64_t at = 1;
     if (state == SchemaState::kEmpty) {
         db.exec(kCreate);
         db.exec("PRAGMA application_id = " + std::to_string(kStoreApplicationId));
-        db.exec("PRAGMA user_version = " + std::to_string(kStoreVersion));
+    } else {
+        at = db.integer("PRAGMA user_version").value_or(1);
     }
-    // Version 1 is the first. The step from each older version goes here, raising user_version
-    // by one, for kOlder.
+    for (; at < version; ++at) {
+        db.exec(kSteps[at - 1]);
+    }
+    db.exec("PRAGMA user_version = " + std::to_string(at));
     transaction.commit();
 }
 

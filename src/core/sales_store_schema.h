@@ -10,6 +10,10 @@ namespace lw {
 // PRAGMA application_id tells the file as the program's own. A later program whose schema
 // differs raises the version and adds the step from the one before to prepareSchema.
 //
+// Version 2 adds to `logs` the column `unshown`: how many of the log's sales came in since the
+// log was last shown (sales found at the log's first take-in never count). A file of version 1
+// gets it with 0: nothing counts as new.
+//
 // Version 1:
 //   logs    one row per shop log the store has taken in. `path` is the log's path below the
 //           game's Prefs folder with "\" between its parts, unique without regard to ASCII
@@ -29,7 +33,7 @@ namespace lw {
 //           its line, as unsigned LEB128 numbers one after the other).
 //   totals  the sums kept per log and quarter hour (`slot`: UTC seconds / 900; -1 for the
 //           sales of unknown time), `sales` and `credits`; log 0 holds the sums of all logs.
-inline constexpr std::int64_t kStoreVersion = 1;
+inline constexpr std::int64_t kStoreVersion = 2;
 inline constexpr std::int64_t kStoreApplicationId = 0x4C775672;  // "LwVr"
 
 enum class SchemaState {
@@ -45,7 +49,9 @@ enum class SchemaState {
 SchemaState schemaState(SqliteDb& db);
 
 // Makes the schema in an empty file or brings an older one up to date, in one transaction of
-// its own. Throws SqliteError when the file cannot be written.
-void prepareSchema(SqliteDb& db, SchemaState state);
+// its own: version 1 first, then each step to the next version up to `version` (a version
+// below the current one makes the files of an older program, for tests of the steps). Throws
+// SqliteError when the file cannot be written.
+void prepareSchema(SqliteDb& db, SchemaState state, std::int64_t version = kStoreVersion);
 
 }  // namespace lw

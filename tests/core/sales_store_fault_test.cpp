@@ -94,7 +94,7 @@ TEST_F(SalesStoreFaults, AFileThatIsNoStoreIsSetAsideUnderTheDateAndANewStoreBeg
     std::string newer;
     {
         SqliteDb db(storePath, false);
-        db.exec("PRAGMA user_version = 2");
+        db.exec("PRAGMA user_version = " + std::to_string(kStoreVersion + 1));
     }
     newer = read(storePath);
 

@@ -396,5 +396,65 @@ TEST_F(SalesStoreTest, ClearingForgetsEverySaleAndWhatWasTakenIn) {
     EXPECT_EQ(sales(store, nameOf(path).path).at(0).how, SeenHow::kFoundFirst);
 }
 
+TEST_F(SalesStoreTest, SalesThatCameInCountAsUnshownUntilTheirCharacterIsShown) {
+    const std::string trader = logPath("Acc", "Trader");
+    const std::string smith = logPath("Other", "Smith");
+    const std::string loose = aoDir + "Prefs" + kSep + "Playershoplog.html";
+    writeLog(trader, shopLogLine("Sold for 100"), written);
+    writeLog(smith, shopLogLine("Sold for 200"), written);
+    writeLog(loose, shopLogLine("Sold for 300"), written);
+    const std::vector<LogFile> files{
+        {nameOf(trader), trader}, {nameOf(smith), smith}, {nameOf(loose), loose}};
+    const std::optional<HistoryCharacter> traderWho = HistoryCharacter{"ACC", "trader"};
+    const std::optional<HistoryCharacter> smithWho = HistoryCharacter{"Other", "Smith"};
+    {
+        SalesStore store(appFolder);
+        // What the logs held before the store knew them is nothing new.
+        const TakeInResult first = store.takeInLogs(files, fs, false, now);
+        EXPECT_EQ(first.added, 3u);
+        EXPECT_TRUE(first.news.empty());
+        EXPECT_TRUE(store.unshown().empty());
+
+        // Sales found at a click and sales followed both count, with their credits.
+        appendLog(trader, shopLogLine("Sold for 40") + shopLogLine("Sold for 5"), now);
+        appendLog(loose, shopLogLine("Sold for 6"), now);
+        const TakeInResult found = store.takeInLogs(files, fs, false, now);
+        EXPECT_EQ(found.news,
+                  (std::vector<NewLogSales>{{nameOf(trader), 2, 45}, {nameOf(loose), 1, 6}}));
+        const std::string more = shopLogLine("Sold for 7000");
+        appendLog(smith, more, now);
+        const TakeInResult followed = store.takeInAppended(
+            nameOf(smith), *store.takenUpTo(nameOf(smith)), more, *fs.fileStamp(smith), true, now);
+        EXPECT_EQ(followed.news, (std::vector<NewLogSales>{{nameOf(smith), 1, 7000}}));
+        // A log rewritten with the same lines brings nothing new.
+        writeLog(smith, shopLogLine("Sold for 200") + more, now + 60, true);
+        EXPECT_TRUE(store.takeInLogs(files, fs, false, now).news.empty());
+
+        const std::vector<UnshownSales> unshown = store.unshown();
+        EXPECT_EQ(unshownOf(unshown, traderWho), 2);
+        EXPECT_EQ(unshownOf(unshown, smithWho), 1);
+        EXPECT_EQ(unshownOf(unshown, std::nullopt), 4);  // the log of no character too
+
+        // Showing a character (any letter case) clears its count only.
+        store.markShown(traderWho);
+        EXPECT_EQ(unshownOf(store.unshown(), traderWho), 0);
+        EXPECT_EQ(unshownOf(store.unshown(), std::nullopt), 2);
+    }
+    {
+        // The counts outlive the program.
+        SalesStore store(appFolder);
+        EXPECT_EQ(unshownOf(store.unshown(), traderWho), 0);
+        EXPECT_EQ(unshownOf(store.unshown(), smithWho), 1);
+        EXPECT_EQ(unshownOf(store.unshown(), std::nullopt), 2);
+        appendLog(trader, shopLogLine("Sold for 8"), now + 120);
+        store.takeInLogs(files, fs, false, now);
+        EXPECT_EQ(unshownOf(store.unshown(), traderWho), 1);
+        // Showing them all clears every count, for good.
+        store.markShown(std::nullopt);
+        EXPECT_TRUE(store.unshown().empty());
+    }
+    EXPECT_TRUE(SalesStore(appFolder).unshown().empty());
+}
+
 }  // namespace
 }  // namespace lw
