@@ -87,13 +87,14 @@ bool HistoryKeeper::idle() const {
 void HistoryKeeper::report(bool added) {
     State state;
     if (store_) {
-        state = {true, store_->path(), store_->trouble(), store_->troubleDetail()};
+        state = {true, store_->path(), store_->trouble(), store_->troubleDetail(),
+                 store_->unshown()};
     }
     QMetaObject::invokeMethod(
         this,
         [this, state = std::move(state), added] {
             const bool moved = state.open != state_.open || state.trouble != state_.trouble ||
-                               state.path != state_.path;
+                               state.path != state_.path || state.unshown != state_.unshown;
             state_ = state;
             if (added || moved) {
                 emit changed();
@@ -133,8 +134,33 @@ void HistoryKeeper::takeInFiles(const std::vector<std::string>& paths, const std
             logs.push_back({std::move(*log), path});
         }
     }
-    const bool added = store_->takeInLogs(logs, fs_, live).added > 0;
-    report(added);
+    TakeInResult result = store_->takeInLogs(logs, fs_, live);
+    markViewShown();
+    if (!result.news.empty()) {
+        QMetaObject::invokeMethod(
+            this, [this, news = std::move(result.news), live] { emit salesCame(news, live); },
+            Qt::QueuedConnection);
+    }
+    report(result.added > 0);
+}
+
+void HistoryKeeper::markViewShown() {
+    if (store_ && viewShown_) {
+        store_->markShown(viewed_);
+    }
+}
+
+void HistoryKeeper::shown(std::optional<HistoryCharacter> who) {
+    post([this, who = std::move(who)] {
+        viewShown_ = true;
+        viewed_ = who;
+        markViewShown();
+        report(false);
+    });
+}
+
+void HistoryKeeper::shownNone() {
+    post([this] { viewShown_ = false; });
 }
 
 void HistoryKeeper::takeIn(std::vector<std::string> paths, std::string aoDir, bool live) {

@@ -32,6 +32,7 @@ class HistoryKeeper : public QObject {
         std::string path;   // its file
         StoreTrouble trouble = StoreTrouble::kNone;
         std::string detail;
+        std::vector<UnshownSales> unshown;  // the logs with sales not shown yet
     };
 
     explicit HistoryKeeper(const FileSystem& fs, QObject* parent = nullptr);
@@ -51,6 +52,11 @@ class HistoryKeeper : public QObject {
     // Takes in every shop log below aoDir's Prefs, searched for on the worker; then runs
     // `then`, when given, on the window's thread.
     void takeInAll(std::string aoDir, bool live, std::function<void()> then = {});
+    // The window shows the logs of `who` (nullopt: of all, as "Alle" does): their sales count
+    // as shown, now and as they come in, until shownNone or the next shown.
+    void shown(std::optional<HistoryCharacter> who);
+    // The window shows no logs: sales that come in count as unshown.
+    void shownNone();
     // Forgets every sale (SalesStore::clear).
     void clear();
     // Asks for the period totals; `done` gets them on the window's thread (no periods while no
@@ -65,8 +71,12 @@ class HistoryKeeper : public QObject {
     bool idle() const;
 
   signals:
-    // The store took in sales, was cleared, opened or closed, or its trouble changed.
+    // The store took in sales, was cleared, opened or closed, its trouble changed, or sales
+    // were shown.
     void changed();
+    // A take-in added new sales (not found at a log's first take-in), per log; `live`: seen
+    // while the logs were followed.
+    void salesCame(const std::vector<lw::NewLogSales>& news, bool live);
     // Opening the store set its old file aside: the message that says so.
     void setAside(const QString& message);
 
@@ -76,6 +86,8 @@ class HistoryKeeper : public QObject {
     void run(std::stop_token stop);
     // Posts the store's state, and whether sales were added, to the window's thread.
     void report(bool added);
+    // Marks the sales of the logs in view as shown.
+    void markViewShown();
     void takeInFiles(const std::vector<std::string>& paths, const std::string& aoDir, bool live);
     // Takes in the logs of `paths` from `from` on, a batch per transaction and per job.
     void takeInBatch(std::shared_ptr<const std::vector<std::string>> paths, std::size_t from,
@@ -85,6 +97,8 @@ class HistoryKeeper : public QObject {
     State state_;
     // Worker side: only the worker touches the store.
     std::unique_ptr<SalesStore> store_;
+    bool viewShown_ = false;                  // the window shows logs: those of viewed_
+    std::optional<HistoryCharacter> viewed_;  // nullopt: all logs
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;

@@ -415,6 +415,7 @@ void TForm1::ShowChars(QListWidget* list, std::vector<TCharacter> chars) {
     appendEntry(list, kAll);
     list->setCurrentRow(-1);
     updateHistoryWindow();
+    showMarks();
 }
 
 QString TForm1::entryToolTip(int row) const {
@@ -597,6 +598,7 @@ void TForm1::ListCharsClick() {
     if (SelIndex != before) {
         renaming_ = false;  // a click on the entry being renamed keeps its editor
     }
+    entryShown(SelIndex);
     if (SelIndex < 0 || SelIndex >= ListChars->count()) {
         return;
     }

@@ -21,6 +21,7 @@
 #include "core/log_lines.h"
 #include "core/overview.h"
 #include "core/roster.h"
+#include "core/sales_store.h"
 
 class QAction;
 class QFileDialog;
@@ -176,6 +177,10 @@ class TForm1 : public QMainWindow {
     HistoryKeeper& history() { return *history_; }
     HistoryWindow& historyWindow() { return *historyWindow_; }
 
+    // The number of new sales that list entry `row` is marked with: sales of its character's
+    // logs ("Alle": of every log) that came in since they were last shown; 0 for none.
+    qint64 entryMark(int row) const;
+
   protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -288,6 +293,12 @@ class TForm1 : public QMainWindow {
     void historyFollow(const std::vector<std::string>& files, bool folders);
     // The history window's characters and note, as the roster and the store are now.
     void updateHistoryWindow();
+    // The character of list entry `row`; nullopt for "Alle" (every log) and past the list.
+    std::optional<HistoryCharacter> entryCharacter(int row) const;
+    // Marks each list entry with its new sales as the history counts them now.
+    void showMarks();
+    // List entry `row` is shown (none when out of the list): its sales count as shown.
+    void entryShown(int row);
 
     DialogService& dialogs_;
     const FileSystem& fs_;

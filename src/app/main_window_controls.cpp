@@ -13,6 +13,7 @@
 #include "app/log_filter.h"
 #include "app/log_view.h"
 #include "app/roster_actions.h"
+#include "app/sale_marks.h"
 #include "app/single_line_validator.h"
 #include "app/spin_edit.h"
 #include "app/window_placement.h"
@@ -102,6 +103,7 @@ void TForm1::createControls() {
     constexpr Qt::Edges kRightBottom = Qt::RightEdge | Qt::BottomEdge;
 
     ListChars = new TListBox(client);
+    ListChars->setItemDelegate(new SaleMarkDelegate(ListChars));
     MemoPlayershoplog = new LogView(client);
     SpinOrgsteuer = new TSpinEdit(client);
     SpinOrgsteuer->setRange(0, 100);

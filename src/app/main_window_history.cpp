@@ -33,6 +33,7 @@ void TForm1::createHistory() {
     handlerConnections_.push_back(connect(history_.get(), &HistoryKeeper::changed, this, [this] {
         updateHistoryWindow();
         historyWindow_->refresh();
+        showMarks();
     }));
     handlerConnections_.push_back(
         connect(history_.get(), &HistoryKeeper::setAside, this,

@@ -1,0 +1,98 @@
+// The marks of new sales beside the list's entries: sales that come into a log not in view mark
+// its character and "Alle", showing clears them, and they outlive a restart; the entries' texts
+// stay as they are.
+#include <QListWidget>
+#include <QTest>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/history_keeper.h"
+#include "app/log_watcher.h"
+#include "app/window_fixture.h"
+
+namespace lw::test {
+namespace {
+
+constexpr int kWaitMs = 10'000;
+
+class SaleMarksTest : public WindowTest {
+  protected:
+    void openShops() {
+        open();
+        showActive();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form->logWatcher().settling(); }, kWaitMs));
+        settle();
+    }
+    void append(std::string_view character, std::string_view bytes) const {
+        std::ofstream(
+            (dir.path() / "game" / "Prefs" / "acc" / std::string(character) / "Playershoplog.html"),
+            std::ios::binary | std::ios::app)
+            << bytes;
+    }
+    void settle() {
+        for (int round = 0; round < 4; ++round) {
+            QCoreApplication::processEvents();
+            form->history().finish();
+        }
+    }
+    int row(std::string_view entry) const {
+        const std::vector<std::string> all = entries();
+        return static_cast<int>(std::find(all.begin(), all.end(), entry) - all.begin());
+    }
+    // Each entry's mark.
+    std::map<std::string, qint64> marks() const {
+        std::map<std::string, qint64> out;
+        for (int i = 0; i < form->ListChars->count(); ++i) {
+            out[form->entryText(i)] = form->entryMark(i);
+        }
+        return out;
+    }
+    [[nodiscard]] bool marksBecome(const std::map<std::string, qint64>& expected) {
+        return QTest::qWaitFor([&] { return marks() == expected; }, kWaitMs);
+    }
+};
+
+TEST_F(SaleMarksTest, NewSalesMarkTheirCharacterUntilShownAndOutliveARestart) {
+    addCharacter("acc", "Seller");
+    addCharacter("acc", "Buyer");
+    addShopLog("acc", "Seller", "sold 1500\n");
+    addShopLog("acc", "Buyer", "bought 7\n");
+    writeLaterStart();
+    openShops();
+    const std::vector<std::string> texts = entries();
+    // What the logs held at the first start is nothing new.
+    EXPECT_EQ(marks(), (std::map<std::string, qint64>{{"Seller", 0}, {"Buyer", 0}, {"Alle", 0}}));
+
+    append("Seller", "sold 20\n");
+    ASSERT_TRUE(marksBecome({{"Seller", 1}, {"Buyer", 0}, {"Alle", 1}})) << marks().at("Seller");
+    append("Seller", "sold 30\nsold 40\n");
+    ASSERT_TRUE(marksBecome({{"Seller", 3}, {"Buyer", 0}, {"Alle", 3}}));
+    EXPECT_EQ(entries(), texts);  // the mark is painted, never part of the text
+
+    click(row("Seller"));
+    settle();
+    ASSERT_TRUE(marksBecome({{"Seller", 0}, {"Buyer", 0}, {"Alle", 0}}));
+    // Sales in the log in view are seen there; another log's mark it.
+    append("Seller", "sold 50\n");
+    append("Buyer", "bought 8\n");
+    ASSERT_TRUE(marksBecome({{"Seller", 0}, {"Buyer", 1}, {"Alle", 1}}));
+
+    form.reset();
+    append("Buyer", "bought 9\n");  // while the program is closed
+    openShops();
+    ASSERT_TRUE(marksBecome({{"Seller", 0}, {"Buyer", 2}, {"Alle", 2}}));
+
+    click(row("Alle"));
+    ASSERT_TRUE(marksBecome({{"Seller", 0}, {"Buyer", 0}, {"Alle", 0}}));
+    form.reset();
+    openShops();
+    EXPECT_EQ(marks(), (std::map<std::string, qint64>{{"Seller", 0}, {"Buyer", 0}, {"Alle", 0}}));
+}
+
+}  // namespace
+}  // namespace lw::test
