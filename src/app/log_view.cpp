@@ -304,6 +304,39 @@ void LogView::fillSelectedRows(QPainter& painter, const QTextLayout& layout, int
     }
 }
 
+void LogView::setTopBar(QWidget* bar) {
+    topBar_ = bar;
+    bar->setParent(this);
+    bar->installEventFilter(this);
+    placeTopBar();
+}
+
+void LogView::placeTopBar() {
+    const bool shown = topBar_ && !topBar_->isHidden();
+    const int height = shown ? topBar_->sizeHint().height() : 0;
+    setViewportMargins(0, height, 0, 0);
+    if (shown) {
+        const QRect inside = contentsRect();
+        topBar_->setGeometry(inside.left(), inside.top(), inside.width(), height);
+    }
+}
+
+bool LogView::event(QEvent* event) {
+    const bool handled = QAbstractScrollArea::event(event);
+    if (event->type() == QEvent::Resize) {
+        placeTopBar();
+    }
+    return handled;
+}
+
+bool LogView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == topBar_ &&
+        (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
+        placeTopBar();
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
+}
+
 void LogView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     relayout();

@@ -8,6 +8,7 @@
 #include <QBrush>
 #include <QPainter>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QTextLayout>
 #include <QTimer>
@@ -76,7 +77,13 @@ class LogView : public QAbstractScrollArea {
     // Puts the selected text on the clipboard; does nothing when nothing is selected.
     void copy();
 
+    // Places `bar` (which the view then owns) across the top inside the view's frame, the rows
+    // below it, while the bar is not hidden; hidden, the rows take its room.
+    void setTopBar(QWidget* bar);
+
   protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -91,6 +98,9 @@ class LogView : public QAbstractScrollArea {
     void focusOutEvent(QFocusEvent* event) override;
 
   private:
+    // Gives the top bar its room, or the rows all of it while the bar is hidden.
+    void placeTopBar();
+
     // A place in the text: before character `offset` (UTF-16) of piece `piece` of line `line`.
     // The end of a piece that another follows is written as the start of that one.
     struct TextPos {
@@ -140,6 +150,7 @@ class LogView : public QAbstractScrollArea {
     bool atEnd_ = true;
     std::vector<LineRange> added_;
     QString note_;
+    QPointer<QWidget> topBar_;
 };
 
 }  // namespace lw

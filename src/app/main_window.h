@@ -47,6 +47,7 @@ class LogView;
 class LiveRefresh;
 class LogWatcher;
 class RosterActions;
+class StartLine;
 class TSpinEdit;
 class WindowPlacement;
 
@@ -181,6 +182,10 @@ class TForm1 : public QMainWindow {
     // logs ("Alle": of every log) that came in since they were last shown; 0 for none.
     qint64 entryMark(int row) const;
 
+    // The line above the log view that tells at a start what came in while the program was
+    // closed; hidden when nothing did, or once closed.
+    StartLine& startLine() { return *startLine_; }
+
   protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -299,6 +304,12 @@ class TForm1 : public QMainWindow {
     void showMarks();
     // List entry `row` is shown (none when out of the list): its sales count as shown.
     void entryShown(int row);
+    // The line above the log view, its click and its Escape.
+    void createStartLine();
+    // The history took in new sales; those found at the start add to the start line's count.
+    void salesCame(const std::vector<NewLogSales>& news, bool live);
+    // The start's take-in is done: the start line tells what it found new, if anything.
+    void showStartLine();
 
     DialogService& dialogs_;
     const FileSystem& fs_;
@@ -322,6 +333,10 @@ class TForm1 : public QMainWindow {
     OverviewWindow* overview_ = nullptr;
     std::unique_ptr<HistoryKeeper> history_;
     HistoryWindow* historyWindow_ = nullptr;
+    StartLine* startLine_ = nullptr;
+    bool countingStart_ = false;  // the start's take-in runs: what it finds new is counted
+    std::int64_t startSales_ = 0;
+    std::int64_t startCredits_ = 0;
     // The files of the log in view and the index of each one's first line, for the export.
     std::vector<std::string> viewPaths_;
     std::vector<std::size_t> viewFirstLines_;

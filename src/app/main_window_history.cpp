@@ -44,6 +44,7 @@ void TForm1::createHistory() {
         }));
     handlerConnections_.push_back(
         connect(&live_->watcher(), &LogWatcher::changed, this, &TForm1::historyFollow));
+    createStartLine();
 }
 
 bool TForm1::keepsHistory() const {
@@ -60,7 +61,11 @@ void TForm1::startHistory() {
     QTimer::singleShot(0, this, [this] {
         if (keepsHistory()) {
             history_->open(keptBytes(QDir::toNativeSeparators(exeFolder_)));
-            history_->takeInAll(AODir, false, [this] { followForHistory(); });
+            countingStart_ = true;
+            history_->takeInAll(AODir, false, [this] {
+                followForHistory();
+                showStartLine();
+            });
         }
     });
 }

@@ -1,10 +1,15 @@
 #include "app/main_window.h"
 
 #include "app/history_keeper.h"
+#include "app/log_view.h"
 #include "app/sale_marks.h"
+#include "app/start_line.h"
+#include "core/sale_news_text.h"
 
-// The marks of new sales beside the list's entries: what the sales history counts as come in
-// since each character's log was last shown.
+// What came in while the user looked elsewhere: the marks of new sales beside the list's
+// entries (what the sales history counts as come in since each character's log was last shown)
+// and the line above the log view that tells at a start what came in while the program was
+// closed.
 
 namespace lw {
 
@@ -38,6 +43,34 @@ void TForm1::entryShown(int row) {
         history_->shownNone();
     } else {
         history_->shown(entryCharacter(row));
+    }
+}
+
+void TForm1::createStartLine() {
+    startLine_ = new StartLine;
+    MemoPlayershoplog->setTopBar(startLine_);
+    connect(startLine_, &StartLine::chosen, this, [this] { chooseEntry(ListChars->count() - 1); });
+    // The filter field and the name editor keep their own Escape.
+    startLine_->closeOnEscapeIn(ListChars);
+    startLine_->closeOnEscapeIn(MemoPlayershoplog);
+    handlerConnections_.push_back(
+        connect(history_.get(), &HistoryKeeper::salesCame, this, &TForm1::salesCame));
+}
+
+void TForm1::salesCame(const std::vector<NewLogSales>& news, bool live) {
+    if (countingStart_ && !live) {
+        for (const NewLogSales& log : news) {
+            startSales_ += log.sales;
+            startCredits_ += log.credits;
+        }
+    }
+}
+
+void TForm1::showStartLine() {
+    countingStart_ = false;
+    if (startSales_ > 0) {
+        startLine_->showText(
+            QString::fromUtf8(sinceStartText(startSales_, startCredits_, separator_)));
     }
 }
 

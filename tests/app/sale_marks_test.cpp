@@ -1,8 +1,12 @@
 // The marks of new sales beside the list's entries: sales that come into a log not in view mark
 // its character and "Alle", showing clears them, and they outlive a restart; the entries' texts
-// stay as they are.
+// stay as they are. The line above the log view that tells at a start what came in while the
+// program was closed: its count and sum, its click that shows "Alle", its close button and
+// Escape; none when nothing came in.
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <algorithm>
 #include <filesystem>
@@ -12,7 +16,9 @@
 #include <vector>
 
 #include "app/history_keeper.h"
+#include "app/log_view.h"
 #include "app/log_watcher.h"
+#include "app/start_line.h"
 #include "app/window_fixture.h"
 
 namespace lw::test {
@@ -92,6 +98,71 @@ TEST_F(SaleMarksTest, NewSalesMarkTheirCharacterUntilShownAndOutliveARestart) {
     form.reset();
     openShops();
     EXPECT_EQ(marks(), (std::map<std::string, qint64>{{"Seller", 0}, {"Buyer", 0}, {"Alle", 0}}));
+}
+
+TEST_F(SaleMarksTest, TheStartLineTellsWhatCameInWhileTheProgramWasClosed) {
+    addCharacter("acc", "Seller");
+    addCharacter("acc", "Buyer");
+    addShopLog("acc", "Seller", "sold 1500\n");
+    addShopLog("acc", "Buyer", "bought 7\n");
+    writeLaterStart();
+    openShops();
+    // Nothing came in: at a first start every sale is old.
+    EXPECT_TRUE(form->startLine().isHidden());
+    form.reset();
+    openShops();
+    EXPECT_TRUE(form->startLine().isHidden());
+
+    struct Case {
+        const char* name;
+        void (*close)(TForm1& form);
+        bool showsAll;
+    };
+    const Case cases[] = {
+        {"a click on the line", [](TForm1& f) { f.startLine().textButton()->click(); }, true},
+        {"its close button", [](TForm1& f) { f.startLine().closeButton()->click(); }, false},
+        {"Escape on the list",
+         [](TForm1& f) {
+             f.ListChars->setFocus();
+             QTest::keyClick(f.ListChars, Qt::Key_Escape);
+         },
+         false},
+        {"Escape on the view",
+         [](TForm1& f) {
+             f.MemoPlayershoplog->setFocus();
+             QTest::keyClick(f.MemoPlayershoplog, Qt::Key_Escape);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form.reset();
+        append("Seller", "sold 20\nno sale\nsold 30\n");
+        append("Buyer", "bought 8\n");
+        openShops();
+        const int top = form->MemoPlayershoplog->viewport()->y();
+        ASSERT_FALSE(form->startLine().isHidden());
+        EXPECT_EQ(form->startLine().text().toStdString(),
+                  "Seit dem letzten Start: 3 Verkäufe, 58 Credits");
+        // The line lies above the rows, which make room for it.
+        EXPECT_GE(top, form->startLine().geometry().bottom());
+        const int all = row("Alle");
+        EXPECT_EQ(marks(),
+                  (std::map<std::string, qint64>{{"Seller", 2}, {"Buyer", 1}, {"Alle", 3}}));
+
+        c.close(*form);
+        settle();
+        EXPECT_TRUE(form->startLine().isHidden());
+        EXPECT_LT(form->MemoPlayershoplog->viewport()->y(), top);
+        EXPECT_EQ(form->ListChars->currentRow() == all, c.showsAll);
+        if (c.showsAll) {
+            ASSERT_TRUE(marksBecome({{"Seller", 0}, {"Buyer", 0}, {"Alle", 0}}));
+        } else {
+            EXPECT_EQ(marks().at("Alle"), 3);
+            click(all);  // the next case's start begins with nothing unshown
+            ASSERT_TRUE(marksBecome({{"Seller", 0}, {"Buyer", 0}, {"Alle", 0}}));
+        }
+    }
 }
 
 }  // namespace
