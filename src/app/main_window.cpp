@@ -225,6 +225,7 @@ void TForm1::FormCreate() {
     const OwnSettings own = readOwnSettings(stored);
     AutomatischAktualisieren1->setChecked(own.liveRefresh);
     VerlaufFuehren1->setChecked(own.keepHistory);
+    Benachrichtigen1->setChecked(own.notifySales);
     live_->setOn(AutomatischAktualisieren1->isChecked());
     exporter_->setFolder(own.exportFolder);
     placement_->restore(own.window);
@@ -292,6 +293,7 @@ void TForm1::FormClose() {
     OwnSettings own;
     own.liveRefresh = AutomatischAktualisieren1->isChecked();
     own.keepHistory = keepsHistory();
+    own.notifySales = Benachrichtigen1->isChecked();
     own.exportFolder = exporter_->folder();
     own.window = placement_->toKeep();
     own.shownEntry = shownEntryToKeep();

@@ -32,6 +32,7 @@ class QListWidget;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+class QTimer;
 
 namespace lw {
 
@@ -47,6 +48,7 @@ class LogView;
 class LiveRefresh;
 class LogWatcher;
 class RosterActions;
+class SaleNotifier;
 class StartLine;
 class TSpinEdit;
 class WindowPlacement;
@@ -94,6 +96,7 @@ class TForm1 : public QMainWindow {
     QAction* UeberLedgerwick1;  // "Hilfe": the about box
     QAction* VerlaufFuehren1;   // "Optionen": whether the sales history is kept
     QAction* VerlaufLoeschen1;  // "Optionen": forget the sales history, after a question
+    QAction* Benachrichtigen1;  // "Optionen": a notification when sales come in
     QAction* Verlauf1;          // "Ansicht": the history window
 
     // State.
@@ -185,6 +188,11 @@ class TForm1 : public QMainWindow {
     // The line above the log view that tells at a start what came in while the program was
     // closed; hidden when nothing did, or once closed.
     StartLine& startLine() { return *startLine_; }
+
+    // What tells of sales that come in while the program runs and follows the logs (none:
+    // nothing is told): one notification per burst, none for sales of the log in view while
+    // the window is active. Not owned.
+    void setNotifier(SaleNotifier* notifier) { notifier_ = notifier; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -310,6 +318,12 @@ class TForm1 : public QMainWindow {
     void salesCame(const std::vector<NewLogSales>& news, bool live);
     // The start's take-in is done: the start line tells what it found new, if anything.
     void showStartLine();
+    // Whether the log is one that the view shows.
+    bool inView(const HistoryLog& log) const;
+    // The name of a log's character as the list shows it; the log's path when it has none.
+    std::string logName(const HistoryLog& log) const;
+    // The burst of sales is over: one notification tells of them.
+    void notifyBurst();
 
     DialogService& dialogs_;
     const FileSystem& fs_;
@@ -334,7 +348,11 @@ class TForm1 : public QMainWindow {
     std::unique_ptr<HistoryKeeper> history_;
     HistoryWindow* historyWindow_ = nullptr;
     StartLine* startLine_ = nullptr;
-    bool countingStart_ = false;  // the start's take-in runs: what it finds new is counted
+    SaleNotifier* notifier_ = nullptr;
+    QTimer* burst_ = nullptr;              // runs while sales come in, to tell of them once
+    std::vector<NewLogSales> burstSales_;  // the sales of the burst, to be told
+    int viewRow_ = -1;                     // the list entry shown, -1: none
+    bool countingStart_ = false;           // the start's take-in runs: what it finds new is counted
     std::int64_t startSales_ = 0;
     std::int64_t startCredits_ = 0;
     // The files of the log in view and the index of each one's first line, for the export.

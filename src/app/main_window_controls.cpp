@@ -61,6 +61,10 @@ void TForm1::createMenus() {
     VerlaufFuehren1->setChecked(true);
     VerlaufLoeschen1 = Optionen1->addAction(QString::fromUtf8("Verlauf &löschen…"));
     VerlaufLoeschen1->setObjectName(QStringLiteral("VerlaufLoeschen1"));
+    Benachrichtigen1 = Optionen1->addAction(QStringLiteral("Bei Verkauf &benachrichtigen"));
+    Benachrichtigen1->setObjectName(QStringLiteral("Benachrichtigen1"));
+    Benachrichtigen1->setCheckable(true);
+    Benachrichtigen1->setChecked(true);
     Ansicht1 = MainMenu1->addMenu(QStringLiteral("&Ansicht"));
     Ansicht1->setObjectName(QStringLiteral("Ansicht1"));
     Uebersicht1 = Ansicht1->addAction(QString::fromUtf8("&Übersicht…"));

@@ -8,6 +8,7 @@
 #include "app/fonts.h"
 #include "app/main_window.h"
 #include "app/qt_dialog_service.h"
+#include "app/tray_notifier.h"
 #include "core/settings_location.h"
 
 namespace lw {
@@ -54,8 +55,12 @@ int runProgram(int argc, char** argv) {
     const QString exeFolder = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
     const std::string folder = settingsFolder(exeFolder.toStdString(), userSettingsFolder());
     TForm1 form(dialogs, QString::fromStdString(folder));
+    TrayNotifier notifier(form);
+    form.setNotifier(&notifier);
     form.show();
-    return app.exec();
+    const int code = app.exec();
+    form.setNotifier(nullptr);  // the notifier goes first
+    return code;
 }
 
 }  // namespace lw

@@ -608,18 +608,13 @@ PeriodTotals SalesStore::periodTotals(PeriodKind kind, const std::optional<Histo
     return lw::periodTotals(slots, kind, zone, through);
 }
 
-namespace {
-
-// Whether the log is one of the character's, or `who` is nullopt, which stands for every log.
-bool isOf(const HistoryLog& log, const std::optional<HistoryCharacter>& who) {
+bool isLogOf(const HistoryLog& log, const std::optional<HistoryCharacter>& who) {
     return !who || (!log.character.empty() && equalsIgnoreAsciiCase(log.account, who->account) &&
                     equalsIgnoreAsciiCase(log.character, who->character));
 }
 
-}  // namespace
-
 void SalesStore::markShown(const std::optional<HistoryCharacter>& who) {
-    const auto shows = [&](const LogState& state) { return isOf(state.log, who); };
+    const auto shows = [&](const LogState& state) { return isLogOf(state.log, who); };
     // Nothing is written while nothing is unshown: a click on an entry costs no write.
     if (std::none_of(logs_.begin(), logs_.end(),
                      [&](const LogState& state) { return state.unshown != 0 && shows(state); })) {
@@ -656,7 +651,7 @@ std::int64_t unshownOf(std::span<const UnshownSales> unshown,
                        const std::optional<HistoryCharacter>& who) {
     std::int64_t sales = 0;
     for (const UnshownSales& log : unshown) {
-        if (isOf(log.log, who)) {
+        if (isLogOf(log.log, who)) {
             sales += log.sales;
         }
     }

@@ -100,6 +100,10 @@ struct UnshownSales {
     friend bool operator==(const UnshownSales&, const UnshownSales&) = default;
 };
 
+// Whether the log is one of the character's (account and character folder without regard to
+// ASCII case); every log is when `who` is nullopt.
+bool isLogOf(const HistoryLog& log, const std::optional<HistoryCharacter>& who);
+
 // The unshown sales of one character's logs, or of all when `who` is nullopt.
 std::int64_t unshownOf(std::span<const UnshownSales> unshown,
                        const std::optional<HistoryCharacter>& who);

@@ -24,6 +24,7 @@ constexpr std::string_view kChars = "Chars";  // the count in kCount, the line i
 constexpr std::string_view kOwn = "Ledgerwick";
 constexpr std::string_view kLiveRefresh = "Aktualisieren";
 constexpr std::string_view kKeepHistory = "Verlauf";
+constexpr std::string_view kNotifySales = "Benachrichtigen";
 constexpr std::string_view kExportFolder = "Exportordner";
 constexpr std::string_view kWindow = "Fenster";
 constexpr std::string_view kMaximised = "Maximiert";
@@ -99,6 +100,9 @@ void writeSettings(IniDocument& settings, const std::vector<TCharacter>& charact
     }
     if (!own.keepHistory || settings.read(kOwn, kKeepHistory)) {
         settings.writeBool(kOwn, kKeepHistory, own.keepHistory);
+    }
+    if (!own.notifySales || settings.read(kOwn, kNotifySales)) {
+        settings.writeBool(kOwn, kNotifySales, own.notifySales);
     }
     if (!own.exportFolder.empty()) {
         settings.write(kOwn, kExportFolder, own.exportFolder);
@@ -177,6 +181,7 @@ OwnSettings readOwnSettings(const IniDocument& settings) {
     OwnSettings own;
     own.liveRefresh = settings.readBool(kOwn, kLiveRefresh, true);
     own.keepHistory = settings.readBool(kOwn, kKeepHistory, true);
+    own.notifySales = settings.readBool(kOwn, kNotifySales, true);
     own.exportFolder = settings.readString(kOwn, kExportFolder, "");
     own.window = parseWindowPlace(settings.readString(kOwn, kWindow, ""));
     if (own.window) {

@@ -73,6 +73,8 @@ struct OwnSettings {
     bool liveRefresh = true;
     // "Verlauf": whether the sales history is kept.
     bool keepHistory = true;
+    // "Benachrichtigen": whether new sales bring a desktop notification.
+    bool notifySales = true;
     // "Exportordner": the folder of the last export; empty until one was made.
     std::string exportFolder;
     // "Fenster" (x,y,width,height) and "Maximiert": the window's place; nullopt while it opens
@@ -91,7 +93,8 @@ OwnSettings readOwnSettings(const IniDocument& settings);
 // The close sequence's save. Sets its keys, in this order, in the file as it is now: "Firstrun"
 // 0; the count; the line of each roster entry 0 .. charCount - 1 as "Chars" of "Char<N>";
 // "Orgsteuer"; "Verzeichnis"; then the section "Ledgerwick": "Aktualisieren" when the file
-// holds it already or `own.liveRefresh` is off; "Verlauf" likewise for `own.keepHistory`;
+// holds it already or `own.liveRefresh` is off; "Verlauf" likewise for `own.keepHistory`, and
+// "Benachrichtigen" for `own.notifySales`;
 // "Exportordner" and "Auswahl" when not empty; "Fenster" and "Maximiert" when `own.window` holds a
 // place. So a file of a user who never used these keeps the keys it always had. Puts them on disk
 // with one replace (TIniFile::Update), so the file holds all of them or, after a crash or an error,

@@ -18,6 +18,7 @@
 #include "app/history_keeper.h"
 #include "app/log_view.h"
 #include "app/log_watcher.h"
+#include "app/sale_notifier.h"
 #include "app/start_line.h"
 #include "app/window_fixture.h"
 
@@ -25,6 +26,12 @@ namespace lw::test {
 namespace {
 
 constexpr int kWaitMs = 10'000;
+
+// Records what the window asked to tell.
+struct FakeNotifier : SaleNotifier {
+    std::vector<std::string> told;
+    void notify(QWidget*, const QString& text) override { told.push_back(text.toStdString()); }
+};
 
 class SaleMarksTest : public WindowTest {
   protected:
@@ -163,6 +170,60 @@ TEST_F(SaleMarksTest, TheStartLineTellsWhatCameInWhileTheProgramWasClosed) {
             ASSERT_TRUE(marksBecome({{"Seller", 0}, {"Buyer", 0}, {"Alle", 0}}));
         }
     }
+}
+
+// Sales that come into a followed log are told once per burst, with the character's name, their
+// number and sum; not those the user looks at (their log in view, the window active), and none
+// with the option off.
+TEST_F(SaleMarksTest, SalesThatComeInAreToldOncePerBurst) {
+    addCharacter("acc", "Seller");
+    addCharacter("acc", "Buyer");
+    addShopLog("acc", "Seller", "sold 1500\n");
+    addShopLog("acc", "Buyer", "bought 7\n");
+    writeLaterStart();
+    openShops();
+    FakeNotifier notifier;
+    form->setNotifier(&notifier);
+    click(row("Seller"));
+    settle();
+    ASSERT_TRUE(form->isActiveWindow());
+    // Waits for what a burst tells, and then long enough that a second word would have come.
+    const auto toldAfter = [&](std::size_t count) {
+        const bool came = QTest::qWaitFor([&] { return notifier.told.size() >= count; }, kWaitMs);
+        QTest::qWait(1'500);
+        return came;
+    };
+
+    append("Buyer", "bought 8\n");
+    ASSERT_TRUE(toldAfter(1));
+    EXPECT_EQ(notifier.told, std::vector<std::string>{"Buyer: 1 Verkauf, 8 Credits"});
+
+    std::string thousand;
+    for (int i = 0; i < 1'000; ++i) {
+        thousand += "bought 2\n";
+    }
+    append("Buyer", thousand);
+    ASSERT_TRUE(toldAfter(2));
+    ASSERT_EQ(notifier.told.size(), 2u);
+    const std::string& burst = notifier.told[1];
+    // 1,000 sales of 2 credits, with the separator of the system's locale.
+    EXPECT_TRUE(burst.starts_with("Buyer: 1") && burst.ends_with("000 Credits") &&
+                burst.find("000 Verkäufe, 2") != std::string::npos)
+        << burst;
+
+    // The log in view, the window active: the user sees the sale come.
+    append("Seller", "sold 30\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->logLines().size() == 2; }, kWaitMs));
+    QTest::qWait(1'500);
+    EXPECT_EQ(notifier.told.size(), 2u);
+
+    form->Benachrichtigen1->trigger();
+    ASSERT_FALSE(form->Benachrichtigen1->isChecked());
+    append("Buyer", "bought 9\n");
+    ASSERT_TRUE(marksBecome({{"Seller", 0}, {"Buyer", 1002}, {"Alle", 1002}}));
+    QTest::qWait(1'500);
+    EXPECT_EQ(notifier.told.size(), 2u);
+    form->setNotifier(nullptr);
 }
 
 }  // namespace

@@ -328,7 +328,7 @@ TEST_F(SettingsTest, SavedRosterLoadsBack) {
     EXPECT_EQ(loaded, roster);
 }
 
-// The switches (the live view's, the history's) live in a section of their own after the
+// The switches (the live view's, the history's, the notifications') live in a section of their own after the
 // close's keys: a file of a user who never turned one off keeps exactly the keys it had, and
 // older files read as on.
 TEST_F(SettingsTest, SwitchesAreReadAndWrittenAfterTheOtherKeys) {
@@ -340,7 +340,8 @@ TEST_F(SettingsTest, SwitchesAreReadAndWrittenAfterTheOtherKeys) {
         std::string lowerKey;
         bool OwnSettings::*on;
     } switches[] = {{"Aktualisieren", "aktualisieren", &OwnSettings::liveRefresh},
-                    {"Verlauf", "verlauf", &OwnSettings::keepHistory}};
+                    {"Verlauf", "verlauf", &OwnSettings::keepHistory},
+                    {"Benachrichtigen", "benachrichtigen", &OwnSettings::notifySales}};
     for (const Switch& sw : switches) {
         SCOPED_TRACE(sw.key);
         const struct Case {

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+
+#include "app/sale_notifier.h"
+
+class QMenu;
+class QSystemTrayIcon;
+
+namespace lw {
+
+// The program's notifier: where the desktop has a system tray, an icon there (a click shows
+// the window; its menu "Anzeigen" and "Beenden") whose message bubble tells of new sales; and
+// everywhere the taskbar's attention flash while the window is not active.
+class TrayNotifier : public QObject, public SaleNotifier {
+    Q_OBJECT
+
+  public:
+    // The icon belongs to `window`, which "Anzeigen" and a click bring back and "Beenden"
+    // closes.
+    explicit TrayNotifier(QWidget& window);
+    ~TrayNotifier() override;
+
+    void notify(QWidget* window, const QString& text) override;
+
+    // Whether the desktop has a tray and the icon is in it.
+    bool hasTray() const { return tray_ != nullptr; }
+
+  private:
+    void showWindow();
+
+    QWidget& window_;
+    QSystemTrayIcon* tray_ = nullptr;
+    QMenu* menu_ = nullptr;
+};
+
+}  // namespace lw
