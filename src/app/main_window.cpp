@@ -226,6 +226,7 @@ void TForm1::FormCreate() {
     AutomatischAktualisieren1->setChecked(own.liveRefresh);
     VerlaufFuehren1->setChecked(own.keepHistory);
     Benachrichtigen1->setChecked(own.notifySales);
+    Infobereich1->setChecked(own.trayOnMinimise);
     live_->setOn(AutomatischAktualisieren1->isChecked());
     exporter_->setFolder(own.exportFolder);
     placement_->restore(own.window);
@@ -294,6 +295,7 @@ void TForm1::FormClose() {
     own.liveRefresh = AutomatischAktualisieren1->isChecked();
     own.keepHistory = keepsHistory();
     own.notifySales = Benachrichtigen1->isChecked();
+    own.trayOnMinimise = Infobereich1->isChecked();
     own.exportFolder = exporter_->folder();
     own.window = placement_->toKeep();
     own.shownEntry = shownEntryToKeep();

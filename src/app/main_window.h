@@ -97,6 +97,7 @@ class TForm1 : public QMainWindow {
     QAction* VerlaufFuehren1;   // "Optionen": whether the sales history is kept
     QAction* VerlaufLoeschen1;  // "Optionen": forget the sales history, after a question
     QAction* Benachrichtigen1;  // "Optionen": a notification when sales come in
+    QAction* Infobereich1;      // "Optionen": minimising hides the window into the tray
     QAction* Verlauf1;          // "Ansicht": the history window
 
     // State.
@@ -196,6 +197,7 @@ class TForm1 : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:

@@ -65,6 +65,9 @@ void TForm1::createMenus() {
     Benachrichtigen1->setObjectName(QStringLiteral("Benachrichtigen1"));
     Benachrichtigen1->setCheckable(true);
     Benachrichtigen1->setChecked(true);
+    Infobereich1 = Optionen1->addAction(QStringLiteral("Beim Minimieren in den &Infobereich"));
+    Infobereich1->setObjectName(QStringLiteral("Infobereich1"));
+    Infobereich1->setCheckable(true);
     Ansicht1 = MainMenu1->addMenu(QStringLiteral("&Ansicht"));
     Ansicht1->setObjectName(QStringLiteral("Ansicht1"));
     Uebersicht1 = Ansicht1->addAction(QString::fromUtf8("&Übersicht…"));

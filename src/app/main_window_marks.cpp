@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include <QEvent>
 #include <QStringList>
 #include <QTimer>
 
@@ -143,6 +144,15 @@ void TForm1::showStartLine() {
     if (startSales_ > 0) {
         startLine_->showText(
             QString::fromUtf8(sinceStartText(startSales_, startCredits_, separator_)));
+    }
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // Minimised into the tray: only where its icon can bring the window back.
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && Infobereich1->isChecked() &&
+        notifier_ != nullptr && notifier_->hasTray()) {
+        QTimer::singleShot(0, this, &QWidget::hide);
     }
 }
 

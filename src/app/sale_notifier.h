@@ -15,6 +15,9 @@ class SaleNotifier {
     // New sales came in: `text` says whose, how many and for how much, one line per character.
     // `window` asks for attention while it is not the active one.
     virtual void notify(QWidget* window, const QString& text) = 0;
+
+    // Whether the program has an icon in the system tray, which can bring a hidden window back.
+    virtual bool hasTray() const = 0;
 };
 
 }  // namespace lw

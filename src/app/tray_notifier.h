@@ -24,7 +24,7 @@ class TrayNotifier : public QObject, public SaleNotifier {
     void notify(QWidget* window, const QString& text) override;
 
     // Whether the desktop has a tray and the icon is in it.
-    bool hasTray() const { return tray_ != nullptr; }
+    bool hasTray() const override { return tray_ != nullptr; }
 
   private:
     void showWindow();

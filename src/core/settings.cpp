@@ -25,6 +25,7 @@ constexpr std::string_view kOwn = "Ledgerwick";
 constexpr std::string_view kLiveRefresh = "Aktualisieren";
 constexpr std::string_view kKeepHistory = "Verlauf";
 constexpr std::string_view kNotifySales = "Benachrichtigen";
+constexpr std::string_view kTrayOnMinimise = "Infobereich";
 constexpr std::string_view kExportFolder = "Exportordner";
 constexpr std::string_view kWindow = "Fenster";
 constexpr std::string_view kMaximised = "Maximiert";
@@ -104,6 +105,9 @@ void writeSettings(IniDocument& settings, const std::vector<TCharacter>& charact
     if (!own.notifySales || settings.read(kOwn, kNotifySales)) {
         settings.writeBool(kOwn, kNotifySales, own.notifySales);
     }
+    if (own.trayOnMinimise || settings.read(kOwn, kTrayOnMinimise)) {
+        settings.writeBool(kOwn, kTrayOnMinimise, own.trayOnMinimise);
+    }
     if (!own.exportFolder.empty()) {
         settings.write(kOwn, kExportFolder, own.exportFolder);
     }
@@ -182,6 +186,7 @@ OwnSettings readOwnSettings(const IniDocument& settings) {
     own.liveRefresh = settings.readBool(kOwn, kLiveRefresh, true);
     own.keepHistory = settings.readBool(kOwn, kKeepHistory, true);
     own.notifySales = settings.readBool(kOwn, kNotifySales, true);
+    own.trayOnMinimise = settings.readBool(kOwn, kTrayOnMinimise, false);
     own.exportFolder = settings.readString(kOwn, kExportFolder, "");
     own.window = parseWindowPlace(settings.readString(kOwn, kWindow, ""));
     if (own.window) {

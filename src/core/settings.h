@@ -75,6 +75,8 @@ struct OwnSettings {
     bool keepHistory = true;
     // "Benachrichtigen": whether new sales bring a desktop notification.
     bool notifySales = true;
+    // "Infobereich": whether minimising hides the window into its icon in the system tray.
+    bool trayOnMinimise = false;
     // "Exportordner": the folder of the last export; empty until one was made.
     std::string exportFolder;
     // "Fenster" (x,y,width,height) and "Maximiert": the window's place; nullopt while it opens
@@ -94,7 +96,8 @@ OwnSettings readOwnSettings(const IniDocument& settings);
 // 0; the count; the line of each roster entry 0 .. charCount - 1 as "Chars" of "Char<N>";
 // "Orgsteuer"; "Verzeichnis"; then the section "Ledgerwick": "Aktualisieren" when the file
 // holds it already or `own.liveRefresh` is off; "Verlauf" likewise for `own.keepHistory`, and
-// "Benachrichtigen" for `own.notifySales`;
+// "Benachrichtigen" for `own.notifySales`; "Infobereich" when the file holds it already or
+// `own.trayOnMinimise` is on;
 // "Exportordner" and "Auswahl" when not empty; "Fenster" and "Maximiert" when `own.window` holds a
 // place. So a file of a user who never used these keeps the keys it always had. Puts them on disk
 // with one replace (TIniFile::Update), so the file holds all of them or, after a crash or an error,

@@ -96,16 +96,19 @@ TEST_F(Layout, CaptionsMenusAndTabOrder) {
     EXPECT_EQ(form->Uebersicht1->text(), QString::fromUtf8("&Übersicht…"));
     EXPECT_EQ(form->Verlauf1->text(), QString::fromUtf8("&Verlauf…"));
     EXPECT_EQ(form->Beenden1->text(), "&Beenden");
-    EXPECT_EQ(
-        form->Optionen1->actions(),
-        (QList<QAction*>{form->AnarchyOnlineVerzeichnis1, form->AutomatischAktualisieren1,
-                         form->VerlaufFuehren1, form->VerlaufLoeschen1, form->Benachrichtigen1}));
+    EXPECT_EQ(form->Optionen1->actions(),
+              (QList<QAction*>{form->AnarchyOnlineVerzeichnis1, form->AutomatischAktualisieren1,
+                               form->VerlaufFuehren1, form->VerlaufLoeschen1,
+                               form->Benachrichtigen1, form->Infobereich1}));
     EXPECT_EQ(form->VerlaufFuehren1->text(), QString::fromUtf8("Verlauf &führen"));
     EXPECT_TRUE(form->VerlaufFuehren1->isCheckable());
     EXPECT_EQ(form->VerlaufLoeschen1->text(), QString::fromUtf8("Verlauf &löschen…"));
     EXPECT_EQ(form->Benachrichtigen1->text(), "Bei Verkauf &benachrichtigen");
     EXPECT_TRUE(form->Benachrichtigen1->isCheckable());
     EXPECT_TRUE(form->Benachrichtigen1->isChecked());
+    EXPECT_EQ(form->Infobereich1->text(), "Beim Minimieren in den &Infobereich");
+    EXPECT_TRUE(form->Infobereich1->isCheckable());
+    EXPECT_FALSE(form->Infobereich1->isChecked());
     EXPECT_EQ(form->AutomatischAktualisieren1->text(), "&Automatisch aktualisieren");
     EXPECT_TRUE(form->AutomatischAktualisieren1->isCheckable());
     EXPECT_EQ(form->AnarchyOnlineVerzeichnis1->text(), "Anarchy Online &Verzeichnis");

@@ -30,7 +30,9 @@ constexpr int kWaitMs = 10'000;
 // Records what the window asked to tell.
 struct FakeNotifier : SaleNotifier {
     std::vector<std::string> told;
+    bool tray = true;
     void notify(QWidget*, const QString& text) override { told.push_back(text.toStdString()); }
+    bool hasTray() const override { return tray; }
 };
 
 class SaleMarksTest : public WindowTest {
@@ -223,6 +225,36 @@ TEST_F(SaleMarksTest, SalesThatComeInAreToldOncePerBurst) {
     ASSERT_TRUE(marksBecome({{"Seller", 0}, {"Buyer", 1002}, {"Alle", 1002}}));
     QTest::qWait(1'500);
     EXPECT_EQ(notifier.told.size(), 2u);
+    form->setNotifier(nullptr);
+}
+
+// With "Beim Minimieren in den Infobereich", minimising hides the window where a tray icon can
+// bring it back; without the option, or without a tray, it stays on the taskbar.
+TEST_F(SaleMarksTest, MinimisingHidesTheWindowIntoTheTrayWhenAskedAndPossible) {
+    const struct Case {
+        const char* name;
+        bool option;
+        bool tray;
+        bool hidden;
+    } cases[] = {
+        {"option and tray", true, true, true},
+        {"option without a tray", true, false, false},
+        {"tray without the option", false, true, false},
+    };
+    writeLaterStart();
+    openShops();
+    FakeNotifier notifier;
+    form->setNotifier(&notifier);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->Infobereich1->setChecked(c.option);
+        notifier.tray = c.tray;
+        form->showNormal();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        form->setWindowState(Qt::WindowMinimized);
+        QTest::qWait(50);
+        EXPECT_EQ(form->isHidden(), c.hidden);
+    }
     form->setNotifier(nullptr);
 }
 

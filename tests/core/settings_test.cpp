@@ -328,9 +328,9 @@ TEST_F(SettingsTest, SavedRosterLoadsBack) {
     EXPECT_EQ(loaded, roster);
 }
 
-// The switches (the live view's, the history's, the notifications') live in a section of their own after the
-// close's keys: a file of a user who never turned one off keeps exactly the keys it had, and
-// older files read as on.
+// The switches (the live view's, the history's, the notifications', the tray's) live in a
+// section of their own after the close's keys: a file of a user who never turned one from its
+// default keeps exactly the keys it had, and older files read as the default.
 TEST_F(SettingsTest, SwitchesAreReadAndWrittenAfterTheOtherKeys) {
     const std::string closeKeys =
         test::newFileLines({"[ProgrammIntern]", "Firstrun=0", "[Charcount]", "Chars=0",
@@ -339,24 +339,29 @@ TEST_F(SettingsTest, SwitchesAreReadAndWrittenAfterTheOtherKeys) {
         std::string key;
         std::string lowerKey;
         bool OwnSettings::*on;
-    } switches[] = {{"Aktualisieren", "aktualisieren", &OwnSettings::liveRefresh},
-                    {"Verlauf", "verlauf", &OwnSettings::keepHistory},
-                    {"Benachrichtigen", "benachrichtigen", &OwnSettings::notifySales}};
+        bool byDefault;
+    } switches[] = {{"Aktualisieren", "aktualisieren", &OwnSettings::liveRefresh, true},
+                    {"Verlauf", "verlauf", &OwnSettings::keepHistory, true},
+                    {"Benachrichtigen", "benachrichtigen", &OwnSettings::notifySales, true},
+                    {"Infobereich", "infobereich", &OwnSettings::trayOnMinimise, false}};
     for (const Switch& sw : switches) {
         SCOPED_TRACE(sw.key);
+        const std::string changed = sw.byDefault ? "0" : "1";
+        const std::string unchanged = sw.byDefault ? "1" : "0";
         const struct Case {
             const char* name;
             std::string before;
             bool on;
             std::string after;
         } cases[] = {
-            {"on, never written: no key", "", true, closeKeys},
-            {"off: the key after the others", "", false,
-             closeKeys + test::newFileLines({"[Ledgerwick]", sw.key + "=0"})},
+            {"as by default, never written: no key", "", sw.byDefault, closeKeys},
+            {"changed: the key after the others", "", !sw.byDefault,
+             closeKeys + test::newFileLines({"[Ledgerwick]", sw.key + "=" + changed})},
             // The keys added to a file keep its line ends.
-            {"on again: the key kept, now 1", "[Ledgerwick]\n" + sw.key + "=0\n", true,
-             "[Ledgerwick]\n" + sw.key +
-                 "=1\n[ProgrammIntern]\nFirstrun=0\n[Charcount]\nChars=0\n[AnarchyOnline]\n"
+            {"back to the default: the key kept", "[Ledgerwick]\n" + sw.key + "=" + changed + "\n",
+             sw.byDefault,
+             "[Ledgerwick]\n" + sw.key + "=" + unchanged +
+                 "\n[ProgrammIntern]\nFirstrun=0\n[Charcount]\nChars=0\n[AnarchyOnline]\n"
                  "Orgsteuer=0\nVerzeichnis=/ao/\n"},
         };
         for (const Case& c : cases) {
@@ -375,11 +380,11 @@ TEST_F(SettingsTest, SwitchesAreReadAndWrittenAfterTheOtherKeys) {
             std::string text;
             bool on;
         } reads[] = {
-            {"", true},
+            {"", sw.byDefault},
             {"[Ledgerwick]\n" + sw.key + "=1\n", true},
             {"[ledgerwick]\n" + sw.lowerKey + "=0\n", false},
-            {"[Ledgerwick]\n" + sw.key + "=nein\n", true},
-            {"[Ledgerwick]\n" + sw.key + "=\n", true},
+            {"[Ledgerwick]\n" + sw.key + "=nein\n", sw.byDefault},
+            {"[Ledgerwick]\n" + sw.key + "=\n", sw.byDefault},
         };
         for (const Read& r : reads) {
             SCOPED_TRACE(r.text);
