@@ -8,7 +8,6 @@
 #include <QTest>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -44,21 +43,7 @@ class HistoryWindowTest : public WindowTest {
         writeLaterStart("Orgsteuer=10\n" + std::string(extra));
         open();
         showActive();
-        settle();
-    }
-    void append(std::string_view character, std::string_view bytes) const {
-        std::ofstream(
-            (dir.path() / "game" / "Prefs" / "acc" / std::string(character) / "Playershoplog.html"),
-            std::ios::binary | std::ios::app)
-            << bytes;
-    }
-    // Lets the start's take-in, and whatever the window asked of the store since, end: an
-    // answer of the store may ask it again (sales taken in: the window asks for its totals).
-    void settle() {
-        for (int round = 0; round < 4; ++round) {
-            QCoreApplication::processEvents();
-            form->history().finish();
-        }
+        settleHistory();
     }
     HistoryWindow& window() { return form->historyWindow(); }
     // The window's table as shown.
@@ -78,7 +63,7 @@ class HistoryWindowTest : public WindowTest {
     void choose(int period, int character) {
         window().periodBox()->setCurrentIndex(period);
         window().characterBox()->setCurrentIndex(character);
-        settle();
+        settleHistory();
     }
 };
 
@@ -106,13 +91,13 @@ TEST_F(HistoryWindowTest, TheTableShowsTheStoresTotalsForEveryPeriodAndCharacter
     openShops();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form->logWatcher().settling(); }, kWaitMs));
     form->Verlauf1->trigger();
-    settle();
+    settleHistory();
     ASSERT_TRUE(window().isVisible());
     EXPECT_EQ(window().characterBox()->count(), 3);  // "Alle" and the two characters
     EXPECT_EQ(table(), (std::vector<Row>{{"früher", "3", "1,527", "153", "1,374"}}));
     EXPECT_TRUE(window().note().isEmpty());
 
-    append("Buyer", "bought 30\n");
+    appendShopLog("acc", "Buyer", "bought 30\n");
     ASSERT_TRUE(QTest::qWaitFor([&] { return table().size() == 2; }, kWaitMs));
 
     std::string names[3];
@@ -168,7 +153,7 @@ TEST_F(HistoryWindowTest, TheTableShowsTheStoresTotalsForEveryPeriodAndCharacter
 TEST_F(HistoryWindowTest, TheRateAppliesAndTheExportIsReadBack) {
     openShops();
     form->Verlauf1->trigger();
-    settle();
+    settleHistory();
     form->SpinOrgsteuer->setValue(50);
     EXPECT_EQ(table(), (std::vector<Row>{{"früher", "3", "1,527", "764", "764"}}));
 
@@ -194,17 +179,17 @@ TEST_F(HistoryWindowTest, AHistoryNotKeptWritesNothing) {
     EXPECT_FALSE(form->VerlaufLoeschen1->isEnabled());
     click(2);  // "Alle"
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form->loading(); }, kWaitMs));
-    append("Seller", "sold 3\n");
+    appendShopLog("acc", "Seller", "sold 3\n");
     QTest::qWait(400);
-    settle();
+    settleHistory();
     form->Verlauf1->trigger();
-    settle();
+    settleHistory();
     EXPECT_FALSE(std::filesystem::exists(storeFile()));
     EXPECT_TRUE(table().empty());
     EXPECT_TRUE(window().note().startsWith(QString::fromUtf8("Der Verlauf wird nicht geführt")));
 
     form->VerlaufFuehren1->trigger();
-    settle();
+    settleHistory();
     EXPECT_TRUE(std::filesystem::exists(storeFile()));
     EXPECT_TRUE(window().note().isEmpty());
     EXPECT_EQ(table(), (std::vector<Row>{{"früher", "4", "1,530", "153", "1,377"}}));
@@ -216,7 +201,7 @@ TEST_F(HistoryWindowTest, AHistoryNotKeptWritesNothing) {
 TEST_F(HistoryWindowTest, ClearingAsksAndOnlyAYesClears) {
     openShops();
     form->Verlauf1->trigger();
-    settle();
+    settleHistory();
     const std::vector<Row> before = table();
     ASSERT_EQ(before.size(), 1u);
     const struct {
@@ -227,7 +212,7 @@ TEST_F(HistoryWindowTest, ClearingAsksAndOnlyAYesClears) {
         SCOPED_TRACE(c.answer);
         dialogs.answers.push_back(c.answer);
         form->VerlaufLoeschen1->trigger();
-        settle();
+        settleHistory();
         EXPECT_TRUE(dialogs.answers.empty());
         EXPECT_EQ(table(), c.cleared ? std::vector<Row>{} : before);
     }
@@ -259,9 +244,9 @@ TEST_F(HistoryWindowTest, AStoreSetAsideIsToldOnceAndAHeldOneIsPaused) {
     const SalesStore other((dir.path() / "exe").string());  // another copy's
     ASSERT_TRUE(other.storing());
     open();
-    settle();
+    settleHistory();
     form->Verlauf1->trigger();
-    settle();
+    settleHistory();
     EXPECT_EQ(dialogs.messages.size(), 1u);  // no box
     EXPECT_EQ(window().note().toStdString(),
               "Der Verlauf ruht: Eine andere Ledgerwick-Kopie führt ihn (" + storeFile() + ").");

@@ -9,8 +9,6 @@
 #include <QToolButton>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -37,23 +35,20 @@ struct FakeNotifier : SaleNotifier {
 
 class SaleMarksTest : public WindowTest {
   protected:
+    // Two characters with a sale each, at a later start.
+    void openTwoShops() {
+        addCharacter("acc", "Seller");
+        addCharacter("acc", "Buyer");
+        addShopLog("acc", "Seller", "sold 1500\n");
+        addShopLog("acc", "Buyer", "bought 7\n");
+        writeLaterStart();
+        openShops();
+    }
     void openShops() {
         open();
         showActive();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !form->logWatcher().settling(); }, kWaitMs));
-        settle();
-    }
-    void append(std::string_view character, std::string_view bytes) const {
-        std::ofstream(
-            (dir.path() / "game" / "Prefs" / "acc" / std::string(character) / "Playershoplog.html"),
-            std::ios::binary | std::ios::app)
-            << bytes;
-    }
-    void settle() {
-        for (int round = 0; round < 4; ++round) {
-            QCoreApplication::processEvents();
-            form->history().finish();
-        }
+        settleHistory();
     }
     int row(std::string_view entry) const {
         const std::vector<std::string> all = entries();
@@ -73,32 +68,27 @@ class SaleMarksTest : public WindowTest {
 };
 
 TEST_F(SaleMarksTest, NewSalesMarkTheirCharacterUntilShownAndOutliveARestart) {
-    addCharacter("acc", "Seller");
-    addCharacter("acc", "Buyer");
-    addShopLog("acc", "Seller", "sold 1500\n");
-    addShopLog("acc", "Buyer", "bought 7\n");
-    writeLaterStart();
-    openShops();
+    openTwoShops();
     const std::vector<std::string> texts = entries();
     // What the logs held at the first start is nothing new.
     EXPECT_EQ(marks(), (std::map<std::string, qint64>{{"Seller", 0}, {"Buyer", 0}, {"Alle", 0}}));
 
-    append("Seller", "sold 20\n");
+    appendShopLog("acc", "Seller", "sold 20\n");
     ASSERT_TRUE(marksBecome({{"Seller", 1}, {"Buyer", 0}, {"Alle", 1}})) << marks().at("Seller");
-    append("Seller", "sold 30\nsold 40\n");
+    appendShopLog("acc", "Seller", "sold 30\nsold 40\n");
     ASSERT_TRUE(marksBecome({{"Seller", 3}, {"Buyer", 0}, {"Alle", 3}}));
     EXPECT_EQ(entries(), texts);  // the mark is painted, never part of the text
 
     click(row("Seller"));
-    settle();
+    settleHistory();
     ASSERT_TRUE(marksBecome({{"Seller", 0}, {"Buyer", 0}, {"Alle", 0}}));
     // Sales in the log in view are seen there; another log's mark it.
-    append("Seller", "sold 50\n");
-    append("Buyer", "bought 8\n");
+    appendShopLog("acc", "Seller", "sold 50\n");
+    appendShopLog("acc", "Buyer", "bought 8\n");
     ASSERT_TRUE(marksBecome({{"Seller", 0}, {"Buyer", 1}, {"Alle", 1}}));
 
     form.reset();
-    append("Buyer", "bought 9\n");  // while the program is closed
+    appendShopLog("acc", "Buyer", "bought 9\n");  // while the program is closed
     openShops();
     ASSERT_TRUE(marksBecome({{"Seller", 0}, {"Buyer", 2}, {"Alle", 2}}));
 
@@ -110,12 +100,7 @@ TEST_F(SaleMarksTest, NewSalesMarkTheirCharacterUntilShownAndOutliveARestart) {
 }
 
 TEST_F(SaleMarksTest, TheStartLineTellsWhatCameInWhileTheProgramWasClosed) {
-    addCharacter("acc", "Seller");
-    addCharacter("acc", "Buyer");
-    addShopLog("acc", "Seller", "sold 1500\n");
-    addShopLog("acc", "Buyer", "bought 7\n");
-    writeLaterStart();
-    openShops();
+    openTwoShops();
     // Nothing came in: at a first start every sale is old.
     EXPECT_TRUE(form->startLine().isHidden());
     form.reset();
@@ -146,8 +131,8 @@ TEST_F(SaleMarksTest, TheStartLineTellsWhatCameInWhileTheProgramWasClosed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         form.reset();
-        append("Seller", "sold 20\nno sale\nsold 30\n");
-        append("Buyer", "bought 8\n");
+        appendShopLog("acc", "Seller", "sold 20\nno sale\nsold 30\n");
+        appendShopLog("acc", "Buyer", "bought 8\n");
         openShops();
         const int top = form->MemoPlayershoplog->viewport()->y();
         ASSERT_FALSE(form->startLine().isHidden());
@@ -160,7 +145,7 @@ TEST_F(SaleMarksTest, TheStartLineTellsWhatCameInWhileTheProgramWasClosed) {
                   (std::map<std::string, qint64>{{"Seller", 2}, {"Buyer", 1}, {"Alle", 3}}));
 
         c.close(*form);
-        settle();
+        settleHistory();
         EXPECT_TRUE(form->startLine().isHidden());
         EXPECT_LT(form->MemoPlayershoplog->viewport()->y(), top);
         EXPECT_EQ(form->ListChars->currentRow() == all, c.showsAll);
@@ -178,16 +163,11 @@ TEST_F(SaleMarksTest, TheStartLineTellsWhatCameInWhileTheProgramWasClosed) {
 // number and sum; not those the user looks at (their log in view, the window active), and none
 // with the option off.
 TEST_F(SaleMarksTest, SalesThatComeInAreToldOncePerBurst) {
-    addCharacter("acc", "Seller");
-    addCharacter("acc", "Buyer");
-    addShopLog("acc", "Seller", "sold 1500\n");
-    addShopLog("acc", "Buyer", "bought 7\n");
-    writeLaterStart();
-    openShops();
+    openTwoShops();
     FakeNotifier notifier;
     form->setNotifier(&notifier);
     click(row("Seller"));
-    settle();
+    settleHistory();
     ASSERT_TRUE(form->isActiveWindow());
     // Waits for what a burst tells, and then long enough that a second word would have come.
     const auto toldAfter = [&](std::size_t count) {
@@ -196,7 +176,7 @@ TEST_F(SaleMarksTest, SalesThatComeInAreToldOncePerBurst) {
         return came;
     };
 
-    append("Buyer", "bought 8\n");
+    appendShopLog("acc", "Buyer", "bought 8\n");
     ASSERT_TRUE(toldAfter(1));
     EXPECT_EQ(notifier.told, std::vector<std::string>{"Buyer: 1 Verkauf, 8 Credits"});
 
@@ -204,7 +184,7 @@ TEST_F(SaleMarksTest, SalesThatComeInAreToldOncePerBurst) {
     for (int i = 0; i < 1'000; ++i) {
         thousand += "bought 2\n";
     }
-    append("Buyer", thousand);
+    appendShopLog("acc", "Buyer", thousand);
     ASSERT_TRUE(toldAfter(2));
     ASSERT_EQ(notifier.told.size(), 2u);
     const std::string& burst = notifier.told[1];
@@ -214,14 +194,14 @@ TEST_F(SaleMarksTest, SalesThatComeInAreToldOncePerBurst) {
         << burst;
 
     // The log in view, the window active: the user sees the sale come.
-    append("Seller", "sold 30\n");
+    appendShopLog("acc", "Seller", "sold 30\n");
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->logLines().size() == 2; }, kWaitMs));
     QTest::qWait(1'500);
     EXPECT_EQ(notifier.told.size(), 2u);
 
     form->Benachrichtigen1->trigger();
     ASSERT_FALSE(form->Benachrichtigen1->isChecked());
-    append("Buyer", "bought 9\n");
+    appendShopLog("acc", "Buyer", "bought 9\n");
     ASSERT_TRUE(marksBecome({{"Seller", 0}, {"Buyer", 1002}, {"Alle", 1002}}));
     QTest::qWait(1'500);
     EXPECT_EQ(notifier.told.size(), 2u);

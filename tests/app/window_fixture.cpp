@@ -4,9 +4,27 @@
 #include <QListWidget>
 #include <QTest>
 
+#include <fstream>
+
+#include "app/history_keeper.h"
 #include "app/log_view.h"
 
 namespace lw::test {
+
+void WindowTest::appendShopLog(std::string_view account, std::string_view character,
+                               std::string_view bytes) const {
+    std::ofstream(dir.path() / "game" / "Prefs" / std::string(account) / std::string(character) /
+                      "Playershoplog.html",
+                  std::ios::binary | std::ios::app)
+        << bytes;
+}
+
+void WindowTest::settleHistory() {
+    for (int round = 0; round < 4; ++round) {
+        QCoreApplication::processEvents();
+        form->history().finish();
+    }
+}
 
 void WindowTest::showActive() {
     form->show();

@@ -121,6 +121,14 @@ class WindowTest : public ::testing::Test {
                   bytes);
     }
 
+    // Appends to a character's shop log, as the game writes to it.
+    void appendShopLog(std::string_view account, std::string_view character,
+                       std::string_view bytes) const;
+
+    // Lets the sales history's jobs end, and what the window asked of it since: an answer of
+    // the store may ask it again (sales taken in: the window asks for their totals).
+    void settleHistory();
+
     void open(const FileSystem& fs = platformFileSystem()) {
         dir.mkdir("exe");
         form = std::make_unique<TForm1>(dialogs, QString::fromStdString(exeFolder()), fs);
