@@ -32,6 +32,7 @@
 #include "app/log_view.h"
 #include "app/overview_loader.h"
 #include "app/overview_window.h"
+#include "app/program_language.h"
 #include "app/qt_text.h"
 #include "app/roster_actions.h"
 #include "app/spin_edit.h"
@@ -223,6 +224,7 @@ void TForm1::FormCreate() {
     // Read once: every value of this sequence comes from this document.
     IniDocument stored = Settings->Read();
     const OwnSettings own = readOwnSettings(stored);
+    setUiLanguage(own.english ? UiLanguage::English : UiLanguage::German);
     AutomatischAktualisieren1->setChecked(own.liveRefresh);
     VerlaufFuehren1->setChecked(own.keepHistory);
     Benachrichtigen1->setChecked(own.notifySales);
@@ -296,6 +298,7 @@ void TForm1::FormClose() {
     own.keepHistory = keepsHistory();
     own.notifySales = Benachrichtigen1->isChecked();
     own.trayOnMinimise = Infobereich1->isChecked();
+    own.english = uiLanguage() == UiLanguage::English;
     own.exportFolder = exporter_->folder();
     own.window = placement_->toKeep();
     own.shownEntry = shownEntryToKeep();

@@ -3,10 +3,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
-#include <QTranslator>
 
 #include "app/fonts.h"
 #include "app/main_window.h"
+#include "app/program_language.h"
 #include "app/qt_dialog_service.h"
 #include "app/tray_notifier.h"
 #include "core/settings_location.h"
@@ -14,17 +14,6 @@
 namespace lw {
 
 namespace {
-
-// The program's own texts are German, so Qt's texts (file dialog, standard buttons) are too,
-// whatever the system's language.
-void installGermanQtTexts() {
-    auto* translator = new QTranslator(QCoreApplication::instance());
-    if (translator->load(QStringLiteral(":/translations/qtbase_de.qm"))) {
-        QCoreApplication::installTranslator(translator);
-    } else {
-        delete translator;
-    }
-}
 
 QIcon programIcon() {
     QIcon icon;
@@ -45,7 +34,9 @@ void configureApplication() {
     registerTahoma();
     // Menus, message boxes and the file dialog as well as the window.
     QApplication::setFont(programFont());
-    installGermanQtTexts();
+    // German, the program's own language, with Qt's texts (file dialog, standard buttons) in
+    // German too, whatever the system's language, until the settings name another.
+    setUiLanguage(UiLanguage::German);
 }
 
 int runProgram(int argc, char** argv) {

@@ -4,8 +4,9 @@ namespace lw {
 
 // Sets up the running QApplication as the program shows itself, for the program, its window
 // tests and its benchmarks alike: the application's name and the display name that titles
-// every box, the program's icon, the Tahoma font registered where fonts-wine keeps it, and Qt's
-// German texts for its own dialogs and buttons (embedded, so no file beside the program is needed).
+// every box, the program's icon, the Tahoma font registered where fonts-wine keeps it, and the
+// German language, with Qt's German texts for its own dialogs and buttons (embedded, so no file
+// beside the program is needed).
 // Call once, after the QApplication is created and before any window.
 void configureApplication();
 

@@ -26,6 +26,9 @@ constexpr std::string_view kLiveRefresh = "Aktualisieren";
 constexpr std::string_view kKeepHistory = "Verlauf";
 constexpr std::string_view kNotifySales = "Benachrichtigen";
 constexpr std::string_view kTrayOnMinimise = "Infobereich";
+constexpr std::string_view kLanguage = "Sprache";
+constexpr std::string_view kGerman = "Deutsch";
+constexpr std::string_view kEnglish = "English";
 constexpr std::string_view kExportFolder = "Exportordner";
 constexpr std::string_view kWindow = "Fenster";
 constexpr std::string_view kMaximised = "Maximiert";
@@ -108,6 +111,9 @@ void writeSettings(IniDocument& settings, const std::vector<TCharacter>& charact
     if (own.trayOnMinimise || settings.read(kOwn, kTrayOnMinimise)) {
         settings.writeBool(kOwn, kTrayOnMinimise, own.trayOnMinimise);
     }
+    if (own.english || settings.read(kOwn, kLanguage)) {
+        settings.write(kOwn, kLanguage, own.english ? kEnglish : kGerman);
+    }
     if (!own.exportFolder.empty()) {
         settings.write(kOwn, kExportFolder, own.exportFolder);
     }
@@ -187,6 +193,7 @@ OwnSettings readOwnSettings(const IniDocument& settings) {
     own.keepHistory = settings.readBool(kOwn, kKeepHistory, true);
     own.notifySales = settings.readBool(kOwn, kNotifySales, true);
     own.trayOnMinimise = settings.readBool(kOwn, kTrayOnMinimise, false);
+    own.english = equalsIgnoreAsciiCase(settings.readString(kOwn, kLanguage, ""), kEnglish);
     own.exportFolder = settings.readString(kOwn, kExportFolder, "");
     own.window = parseWindowPlace(settings.readString(kOwn, kWindow, ""));
     if (own.window) {

@@ -77,6 +77,9 @@ struct OwnSettings {
     bool notifySales = true;
     // "Infobereich": whether minimising hides the window into its icon in the system tray.
     bool trayOnMinimise = false;
+    // "Sprache": whether the window speaks English ("English") rather than German ("Deutsch",
+    // and any other value).
+    bool english = false;
     // "Exportordner": the folder of the last export; empty until one was made.
     std::string exportFolder;
     // "Fenster" (x,y,width,height) and "Maximiert": the window's place; nullopt while it opens
@@ -97,7 +100,7 @@ OwnSettings readOwnSettings(const IniDocument& settings);
 // "Orgsteuer"; "Verzeichnis"; then the section "Ledgerwick": "Aktualisieren" when the file
 // holds it already or `own.liveRefresh` is off; "Verlauf" likewise for `own.keepHistory`, and
 // "Benachrichtigen" for `own.notifySales`; "Infobereich" when the file holds it already or
-// `own.trayOnMinimise` is on;
+// `own.trayOnMinimise` is on; "Sprache" likewise for `own.english`;
 // "Exportordner" and "Auswahl" when not empty; "Fenster" and "Maximiert" when `own.window` holds a
 // place. So a file of a user who never used these keeps the keys it always had. Puts them on disk
 // with one replace (TIniFile::Update), so the file holds all of them or, after a crash or an error,

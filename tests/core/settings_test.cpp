@@ -394,6 +394,56 @@ TEST_F(SettingsTest, SwitchesAreReadAndWrittenAfterTheOtherKeys) {
     }
 }
 
+// The language is German until "Sprache" says English; the key is written once English was
+// chosen, and then kept, so a user who never chose keeps the keys the file always had.
+TEST_F(SettingsTest, LanguageIsWrittenOnceChosenAndReadAsGermanUnlessEnglish) {
+    const std::string closeKeys =
+        test::newFileLines({"[ProgrammIntern]", "Firstrun=0", "[Charcount]", "Chars=0",
+                            "[AnarchyOnline]", "Orgsteuer=0", "Verzeichnis=/ao/"});
+    const struct Save {
+        const char* name;
+        std::string before;
+        bool english;
+        std::string after;
+    } saves[] = {
+        {"never chosen: no key", "", false, closeKeys},
+        {"English: the key after the others", "", true,
+         closeKeys + test::newFileLines({"[Ledgerwick]", "Sprache=English"})},
+        {"back to German: the key kept", "[Ledgerwick]\nSprache=English\n", false,
+         "[Ledgerwick]\nSprache=Deutsch\n[ProgrammIntern]\nFirstrun=0\n[Charcount]\nChars=0\n"
+         "[AnarchyOnline]\nOrgsteuer=0\nVerzeichnis=/ao/\n"},
+    };
+    for (const Save& c : saves) {
+        SCOPED_TRACE(c.name);
+        fs.files.erase(kPath);
+        if (!c.before.empty()) {
+            fs.files[kPath] = c.before;
+        }
+        OwnSettings own;
+        own.english = c.english;
+        saveSettings(ini, {}, 0, 0, "/ao/", own);
+        EXPECT_EQ(file(), c.after);
+        EXPECT_EQ(readOwnSettings(ini.Read()), own);
+    }
+    const struct Read {
+        const char* text;
+        bool english;
+    } reads[] = {
+        {"", false},
+        {"[Ledgerwick]\nSprache=English\n", true},
+        {"[ledgerwick]\nsprache = english \n", true},
+        {"[Ledgerwick]\nSprache=Deutsch\n", false},
+        {"[Ledgerwick]\nSprache=Englisch\n", false},
+        {"[Ledgerwick]\nSprache=en\n", false},
+        {"[Ledgerwick]\nSprache=\n", false},
+    };
+    for (const Read& r : reads) {
+        SCOPED_TRACE(r.text);
+        fs.files[kPath] = r.text;
+        EXPECT_EQ(readOwnSettings(ini.Read()).english, r.english);
+    }
+}
+
 // The export's folder, the window's place and the entry shown are written once they hold
 // something, after the live view's switch, and read back as written.
 TEST_F(SettingsTest, OwnKeysAreWrittenOnceUsedAndReadBack) {
