@@ -1,5 +1,6 @@
 #include "app/about_text.h"
 
+#include <QCoreApplication>
 #include <QtGlobal>
 
 #ifndef LEDGERWICK_VERSION
@@ -9,7 +10,8 @@
 namespace lw {
 
 QString aboutText() {
-    return QString::fromUtf8(
+    return QCoreApplication::translate(
+               "lw::AboutText",
                "<p><b>Ledgerwick %1</b></p>"
                "<p>Zeigt die Verkäufe der Spielershops Ihrer Anarchy-Online-Charaktere und "
                "rechnet Einnahmen, Orgsteuer und Gewinn aus.</p>"

@@ -1,5 +1,6 @@
 #include "app/csv_export.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -16,9 +17,13 @@ CsvExport::CsvExport(DialogService& dialogs, const FileSystem& fs, QWidget* wind
     dialog_->setOption(QFileDialog::DontUseNativeDialog);
     dialog_->setAcceptMode(QFileDialog::AcceptSave);
     dialog_->setFileMode(QFileDialog::AnyFile);
-    dialog_->setNameFilter(QStringLiteral("CSV-Dateien (*.csv)"));
     dialog_->setDefaultSuffix(QStringLiteral("csv"));
-    dialog_->setWindowTitle(QStringLiteral("Exportieren"));
+    retranslate();
+}
+
+void CsvExport::retranslate() {
+    dialog_->setNameFilter(QCoreApplication::translate("lw::CsvExport", "CSV-Dateien (*.csv)"));
+    dialog_->setWindowTitle(QCoreApplication::translate("lw::CsvExport", "Exportieren"));
 }
 
 bool CsvExport::save(const QString& suggestedName, const std::function<std::string()>& bytes) {

@@ -35,6 +35,9 @@ class CsvExport {
     // it is then as it was.
     bool save(const QString& suggestedName, const std::function<std::string()>& bytes);
 
+    // Sets the dialog's title and filter in the language in use.
+    void retranslate();
+
   private:
     DialogService& dialogs_;
     const FileSystem& fs_;

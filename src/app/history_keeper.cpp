@@ -1,4 +1,5 @@
 #include "app/history_keeper.h"
+#include "app/qt_text.h"
 
 #include <exception>
 #include <utility>
@@ -108,7 +109,8 @@ void HistoryKeeper::open(std::string folder) {
         store_.reset();  // a store held by this process would find its own file busy
         store_ = std::make_unique<SalesStore>(folder);
         if (const auto& aside = store_->setAside()) {
-            const QString message = QString::fromStdString(setAsideText(*aside, store_->path()));
+            const QString message =
+                QString::fromStdString(setAsideText(*aside, store_->path(), translatedText));
             QMetaObject::invokeMethod(
                 this, [this, message] { emit setAside(message); }, Qt::QueuedConnection);
         }

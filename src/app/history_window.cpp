@@ -3,6 +3,8 @@
 #include <utility>
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -40,26 +42,23 @@ HistoryWindow::HistoryWindow(HistoryKeeper& keeper, CsvExport& exporter, std::st
                              QWidget* parent)
     : QDialog(parent), keeper_(keeper), exporter_(exporter), separator_(std::move(separator)) {
     setObjectName(QStringLiteral("Verlauf"));
-    setWindowTitle(QStringLiteral("Verlauf"));
     setModal(false);
     resize(640, 560);
 
     period_ = new QComboBox(this);
-    for (const char* name : {"Tag", "Woche", "Monat", "Jahr"}) {
-        period_->addItem(QString::fromUtf8(name));
-    }
+    period_->addItems({QString(), QString(), QString(), QString()});
     period_->setCurrentIndex(2);
     character_ = new QComboBox(this);
-    character_->addItem(QStringLiteral("Alle"));
-    auto* periodLabel = new QLabel(QStringLiteral("&Zeitraum:"), this);
-    periodLabel->setBuddy(period_);
-    auto* characterLabel = new QLabel(QStringLiteral("&Charakter:"), this);
-    characterLabel->setBuddy(character_);
+    character_->addItem(QString());
+    periodLabel_ = new QLabel(this);
+    periodLabel_->setBuddy(period_);
+    characterLabel_ = new QLabel(this);
+    characterLabel_->setBuddy(character_);
     auto* choices = new QHBoxLayout;
-    choices->addWidget(periodLabel);
+    choices->addWidget(periodLabel_);
     choices->addWidget(period_);
     choices->addSpacing(12);
-    choices->addWidget(characterLabel);
+    choices->addWidget(characterLabel_);
     choices->addWidget(character_, 1);
 
     note_ = new QLabel(this);
@@ -74,22 +73,19 @@ HistoryWindow::HistoryWindow(HistoryKeeper& keeper, CsvExport& exporter, std::st
     scroll_->setMinimumHeight(220);
 
     table_ = new QTableWidget(0, 5, this);
-    table_->setHorizontalHeaderLabels(
-        {QStringLiteral("Zeitraum"), QString::fromUtf8("Verkäufe"), QStringLiteral("Einnahmen"),
-         QStringLiteral("An die Org gehen"), QStringLiteral("Gewinn")});
     table_->verticalHeader()->setVisible(false);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
 
-    exportButton_ = new QPushButton(QString::fromUtf8("&Exportieren…"), this);
+    exportButton_ = new QPushButton(this);
     exportButton_->setAutoDefault(false);
-    auto* close = new QPushButton(QString::fromUtf8("Schließen"), this);
-    close->setAutoDefault(false);
+    close_ = new QPushButton(this);
+    close_->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(exportButton_);
-    buttons->addWidget(close);
+    buttons->addWidget(close_);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(choices);
@@ -101,7 +97,32 @@ HistoryWindow::HistoryWindow(HistoryKeeper& keeper, CsvExport& exporter, std::st
     connect(period_, &QComboBox::currentIndexChanged, this, &HistoryWindow::refresh);
     connect(character_, &QComboBox::currentIndexChanged, this, &HistoryWindow::refresh);
     connect(exportButton_, &QPushButton::clicked, this, &HistoryWindow::exportTable);
-    connect(close, &QPushButton::clicked, this, &QDialog::close);
+    connect(close_, &QPushButton::clicked, this, &QDialog::close);
+    retranslateUi();
+}
+
+void HistoryWindow::retranslateUi() {
+    setWindowTitle(tr("Verlauf"));
+    const char* const periods[] = {QT_TR_NOOP("Tag"), QT_TR_NOOP("Woche"), QT_TR_NOOP("Monat"),
+                                   QT_TR_NOOP("Jahr")};
+    for (int i = 0; i < 4; ++i) {
+        period_->setItemText(i, tr(periods[i]));
+    }
+    character_->setItemText(0, tr("Alle"));
+    periodLabel_->setText(tr("&Zeitraum:"));
+    characterLabel_->setText(tr("&Charakter:"));
+    table_->setHorizontalHeaderLabels(
+        {tr("Zeitraum"), tr("Verkäufe"), tr("Einnahmen"), tr("An die Org gehen"), tr("Gewinn")});
+    exportButton_->setText(tr("&Exportieren…"));
+    close_->setText(tr("Schließen"));
+}
+
+void HistoryWindow::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        retranslateUi();
+        fill();  // the periods' names
+    }
 }
 
 PeriodKind HistoryWindow::kind() const {
@@ -117,7 +138,7 @@ void HistoryWindow::setChoices(std::vector<Choice> choices) {
     choices_ = std::move(choices);
     const QSignalBlocker blocker(character_);
     character_->clear();
-    character_->addItem(QStringLiteral("Alle"));
+    character_->addItem(tr("Alle"));
     int keep = 0;
     for (std::size_t i = 0; i < choices_.size(); ++i) {
         character_->addItem(choices_[i].name);
@@ -198,12 +219,12 @@ void HistoryWindow::fill() {
         }
     };
     if (totals_.earlierSales > 0) {
-        row(QString::fromUtf8(kEarlierLabel.data(), static_cast<qsizetype>(kEarlierLabel.size())),
-            totals_.earlierSales, totals_.earlierCredits, true);
+        row(QCoreApplication::translate("History", kEarlierLabel), totals_.earlierSales,
+            totals_.earlierCredits, true);
     }
     for (const PeriodTotal& period : totals_.periods) {
-        row(displayText(periodLabel(period.start, shownKind_)), period.sales, period.credits,
-            false);
+        row(displayText(periodLabel(period.start, shownKind_, translatedText)), period.sales,
+            period.credits, false);
     }
     chart_->setBars(std::move(bars), separator_);
     // The newest periods in view; the range scrolls back to the first sale.
@@ -220,8 +241,9 @@ void HistoryWindow::fill() {
 
 void HistoryWindow::exportTable() {
     try {
-        exporter_.save(QStringLiteral("Verlauf.csv"),
-                       [this] { return historyCsv(totals_, shownKind_, percent_); });
+        exporter_.save(tr("Verlauf.csv"), [this] {
+            return historyCsv(totals_, shownKind_, percent_, translatedText);
+        });
     } catch (const std::exception& e) {
         emit exportFailed(QString::fromStdString(e.what()));
     }

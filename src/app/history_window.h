@@ -69,7 +69,12 @@ class HistoryWindow : public QDialog {
     // New totals are shown.
     void shown();
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
+    // Sets the window's texts in the language in use.
+    void retranslateUi();
     void showTotals(PeriodTotals totals, PeriodKind kind);
     void fill();
     void exportTable();
@@ -89,6 +94,9 @@ class HistoryWindow : public QDialog {
     QScrollArea* scroll_;
     QTableWidget* table_;
     QPushButton* exportButton_;
+    QPushButton* close_;
+    QLabel* periodLabel_;
+    QLabel* characterLabel_;
 };
 
 }  // namespace lw

@@ -12,10 +12,9 @@
 namespace lw {
 
 LogFilter::LogFilter(QWidget* parent)
-    : QObject(parent),
-      label_(new QLabel(QStringLiteral("Filter:"), parent)),
-      field_(new QLineEdit(parent)) {
+    : QObject(parent), label_(new QLabel(parent)), field_(new QLineEdit(parent)) {
     label_->setObjectName(QStringLiteral("LFilter"));
+    retranslate();
     label_->setBuddy(field_);
     label_->setFocusPolicy(Qt::NoFocus);
     field_->setObjectName(QStringLiteral("edFilter"));
@@ -39,6 +38,10 @@ LogFilter::LogFilter(QWidget* parent)
         field_->setFocus(Qt::ShortcutFocusReason);
         field_->selectAll();
     });
+}
+
+void LogFilter::retranslate() {
+    label_->setText(tr("Filter:"));
 }
 
 LogFilter::~LogFilter() {

@@ -103,6 +103,9 @@ class LogFilter : public QObject {
     static constexpr std::uint64_t kBackgroundBytes = std::uint64_t{2} << 20;
     std::uint64_t backgroundBytes = kBackgroundBytes;
 
+    // Sets the label's text in the language in use.
+    void retranslate();
+
   signals:
     // The text changed: the window filters its log again.
     void changed();

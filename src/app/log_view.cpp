@@ -468,11 +468,10 @@ void LogView::mouseDoubleClickEvent(QMouseEvent* event) {
 void LogView::contextMenuEvent(QContextMenuEvent* event) {
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    QAction* copyAction = menu->addAction(QStringLiteral("&Kopieren"), this, &LogView::copy);
+    QAction* copyAction = menu->addAction(tr("&Kopieren"), this, &LogView::copy);
     copyAction->setShortcut(QKeySequence::Copy);
     copyAction->setEnabled(hasSelection());
-    QAction* allAction =
-        menu->addAction(QStringLiteral("Alles &markieren"), this, &LogView::selectAll);
+    QAction* allAction = menu->addAction(tr("Alles &markieren"), this, &LogView::selectAll);
     allAction->setShortcut(QKeySequence::SelectAll);
     allAction->setEnabled(layout_.lineCount() > 0);
     menu->popup(event->globalPos());

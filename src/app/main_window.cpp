@@ -57,12 +57,12 @@ namespace {
 
 const char* const kAll = "Alle";
 const char* const kStartCaption = "0 Credits";
-const char* const kCloseUnsaved =
+const char* const kCloseUnsaved = QT_TRANSLATE_NOOP(
+    "lw::TForm1",
     "Die Einstellungen lassen sich nicht speichern. Ohne Speichern beenden?\n\n"
     "Dann geht verloren, was in dieser Sitzung geändert wurde: die vergebenen Namen, neu "
     "gefundene Charaktere, die Orgsteuer, das Anarchy Online Verzeichnis und „Automatisch "
-    "aktualisieren“.";
-const char* const kFilteredMark = " (gefiltert):";
+    "aktualisieren“.");
 
 QString fromUtf8(const char* text) {
     return QString::fromUtf8(text);
@@ -116,6 +116,7 @@ TForm1::TForm1(DialogService& dialogs, const QString& exeFolder, const FileSyste
     exporter_ = std::make_unique<CsvExport>(dialogs_, fs_, this);
     overview_ = new OverviewWindow(*exporter_, separator_, this);
     createControls();
+    retranslateUi();
     createLiveRefresh();
     createHistory();
     connectHandlers();
@@ -161,6 +162,8 @@ void TForm1::connectHandlers() {
     connectGuarded(VerlaufFuehren1, &QAction::triggered, &TForm1::VerlaufFuehren1Click);
     connectGuarded(VerlaufLoeschen1, &QAction::triggered, &TForm1::VerlaufLoeschen1Click);
     connectGuarded(Verlauf1, &QAction::triggered, &TForm1::Verlauf1Click);
+    connectGuarded(Deutsch1, &QAction::triggered, &TForm1::Deutsch1Click);
+    connectGuarded(English1, &QAction::triggered, &TForm1::English1Click);
     // The overview and the history follow the rate, which SpinOrgsteuerChange has taken by now.
     handlerConnections_.push_back(connect(SpinOrgsteuer, &TSpinEdit::textChanged, this, [this] {
         overview_->setPercent(OrgTaxPercent);
@@ -225,6 +228,7 @@ void TForm1::FormCreate() {
     IniDocument stored = Settings->Read();
     const OwnSettings own = readOwnSettings(stored);
     setUiLanguage(own.english ? UiLanguage::English : UiLanguage::German);
+    retranslateUi();  // now, not once the event comes: the boxes of this sequence speak it too
     AutomatischAktualisieren1->setChecked(own.liveRefresh);
     VerlaufFuehren1->setChecked(own.keepHistory);
     Benachrichtigen1->setChecked(own.notifySales);
@@ -240,9 +244,9 @@ void TForm1::FormCreate() {
     } else {
         const std::string dir = readGameDir(stored);
         if (dir.empty()) {
-            dialogs_.showMessage(fromUtf8(
-                "Sie haben noch kein Anarchy Online Verzeichnis ausgewählt, bitte holen Sie das "
-                "nach"));
+            dialogs_.showMessage(
+                tr("Sie haben noch kein Anarchy Online Verzeichnis ausgewählt, bitte holen Sie das "
+                   "nach"));
         } else {
             AODir = dir;
             loadRoster(stored, Characters, CharCount);
@@ -261,12 +265,12 @@ void TForm1::FormCreate() {
 }
 
 bool TForm1::firstRunDirectoryChoice(IniDocument& stored) {
-    dialogs_.showMessage(fromUtf8("Bitte wählen Sie das Anarchy Online Verzeichnis aus"));
+    dialogs_.showMessage(tr("Bitte wählen Sie das Anarchy Online Verzeichnis aus"));
     const std::optional<std::string> dir = pickGameDirectory();
     if (!dir) {
         dialogs_.showMessage(
-            fromUtf8("Sie haben kein Verzeichnis angegeben, bitte wählen sie über den Punkt "
-                     "Optionen ein Verzeichnis aus"));
+            tr("Sie haben kein Verzeichnis angegeben, bitte wählen sie über den Punkt "
+               "Optionen ein Verzeichnis aus"));
         return false;
     }
     stored = writeGameDir(*Settings, *dir);
@@ -283,8 +287,8 @@ std::optional<std::string> TForm1::pickGameDirectory() {
     if (holdsLineBreak(dir)) {
         // The settings file keeps one value a line: such a folder could not be stored.
         dialogs_.showMessage(
-            fromUtf8("Der Name dieses Verzeichnisses enthält einen Zeilenumbruch und kann nicht "
-                     "gespeichert werden, bitte wählen Sie ein anderes Verzeichnis aus"));
+            tr("Der Name dieses Verzeichnisses enthält einen Zeilenumbruch und kann nicht "
+               "gespeichert werden, bitte wählen Sie ein anderes Verzeichnis aus"));
         return std::nullopt;
     }
     OpenDialog1->selectFile(*pick);  // the next opening starts there
@@ -317,7 +321,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     // saving: a file that cannot be written anywhere must not keep the window open for good.
     bool closing = saveGuarded();
     if (!closing) {
-        closing = std::exchange(closeFailed_, true) && dialogs_.ask(fromUtf8(kCloseUnsaved));
+        closing = std::exchange(closeFailed_, true) && dialogs_.ask(tr(kCloseUnsaved));
     }
     if (closing) {
         cancelLoad();
@@ -355,7 +359,7 @@ void TForm1::AnarchyOnlineVerzeichnis1Click() {
     if (!dir) {
         if (AODir.empty()) {
             dialogs_.showMessage(
-                fromUtf8("Es ist noch kein Anarchy Online-Verzeichnis festgelegt worden."));
+                tr("Es ist noch kein Anarchy Online-Verzeichnis festgelegt worden."));
         }
         return;
     }
@@ -431,9 +435,9 @@ QString TForm1::entryToolTip(int row) const {
     }
     const TCharacter& character = Characters[static_cast<std::size_t>(row)];
     const bool hasLog = shopLogExists(fs_, shopLogPath(AODir, character));
-    QString tip = displayText(character.CharDir) + fromUtf8(" · Konto: ") +
-                  displayText(character.AccountDir) +
-                  fromUtf8(hasLog ? " · Shoplog vorhanden" : " · kein Shoplog");
+    const QString tip =
+        (hasLog ? tr("%1 · Konto: %2 · Shoplog vorhanden") : tr("%1 · Konto: %2 · kein Shoplog"))
+            .arg(displayText(character.CharDir), displayText(character.AccountDir));
     if (character.Name.empty() || !ListChars->cutOff(row)) {
         return tip;  // an unnamed entry shows its folder, which the tooltip names whole
     }
@@ -510,13 +514,17 @@ void TForm1::markView() {
     const bool filtered = filter_->active();
     const bool lines = !filter_->shown(logLines_).empty();
     Exportieren1->setEnabled(logInView_ && lines);
-    MemoPlayershoplog->setNote(filtered && !lines ? fromUtf8("Keine Zeile enthält „") +
-                                                        displayText(filter_->text()) + fromUtf8("“")
-                                                  : QString());
-    const QString mark = filtered ? fromUtf8(kFilteredMark) : QStringLiteral(":");
-    Label3->setText(QStringLiteral("Einnahmen") + mark);
-    Label4->setText(QStringLiteral("An die Org gehen") + mark);
-    Label5->setText(QStringLiteral("Gewinn") + mark);
+    MemoPlayershoplog->setNote(
+        filtered && !lines ? tr("Keine Zeile enthält „%1“").arg(displayText(filter_->text()))
+                           : QString());
+    showAmountCaptions();
+}
+
+void TForm1::showAmountCaptions() {
+    const bool filtered = filter_->active();
+    Label3->setText(filtered ? tr("Einnahmen (gefiltert):") : tr("Einnahmen:"));
+    Label4->setText(filtered ? tr("An die Org gehen (gefiltert):") : tr("An die Org gehen:"));
+    Label5->setText(filtered ? tr("Gewinn (gefiltert):") : tr("Gewinn:"));
     layout_->apply();
 }
 
@@ -728,18 +736,19 @@ void TForm1::Exportieren1Click() {
     if (!logInView_ || filter_->shown(logLines_).empty()) {
         return;  // no line of a log to write (the menu item is not offered then)
     }
-    exporter_->save(QString::fromUtf8("Verkäufe.csv"), [this] {
+    exporter_->save(tr("Verkäufe.csv"), [this] {
         const std::vector<LineSource> sources = lineSourcesOf(
             LogOwners(fs_, AODir, Characters, CharCount), viewPaths_, viewFirstLines_, Characters);
         const std::string time =
             keptBytes(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
         return logCsv({filter_->shown(logLines_), filter_->logIndexes(), sources,
-                       GetMoney(logLines_), OrgTaxPercent, filter_->text(), time});
+                       GetMoney(logLines_), OrgTaxPercent, filter_->text(), time},
+                      translatedText);
     });
 }
 
 void TForm1::UeberLedgerwick1Click() {
-    dialogs_.showAbout(this, QString::fromUtf8("Über Ledgerwick"), aboutText());
+    dialogs_.showAbout(this, tr("Über Ledgerwick"), aboutText());
 }
 
 }  // namespace lw

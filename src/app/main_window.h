@@ -99,6 +99,9 @@ class TForm1 : public QMainWindow {
     QAction* Benachrichtigen1;  // "Optionen": a notification when sales come in
     QAction* Infobereich1;      // "Optionen": minimising hides the window into the tray
     QAction* Verlauf1;          // "Ansicht": the history window
+    QMenu* Sprache1;            // "Optionen": the language of the program's texts
+    QAction* Deutsch1;
+    QAction* English1;
 
     // State.
     std::unique_ptr<TIniFile> Settings;
@@ -123,6 +126,8 @@ class TForm1 : public QMainWindow {
     void VerlaufFuehren1Click();
     void VerlaufLoeschen1Click();
     void Verlauf1Click();
+    void Deutsch1Click();
+    void English1Click();
     void Getnewchars();
     void getallchars(std::vector<TCharacter>& Entries, std::int32_t& EntryCount,
                      const std::vector<std::string>& Paths);
@@ -202,6 +207,13 @@ class TForm1 : public QMainWindow {
 
   private:
     void createMenus();
+    // "Sprache / Language" with its two choices, named alike in both languages.
+    void createLanguageMenu();
+    // Sets every text of the window, its menus and its dialogs in the language in use; at
+    // creation and whenever the language changes.
+    void retranslateUi();
+    // The captions of the amounts, marked while a filter is in use.
+    void showAmountCaptions();
     void createOpenDialog();
     void createControls();
     // Connects the controls' signals to the handlers; the one place where they are wired.

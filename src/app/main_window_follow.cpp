@@ -7,6 +7,7 @@
 #include "app/log_view.h"
 #include "app/overview_loader.h"
 #include "app/overview_window.h"
+#include "app/qt_text.h"
 #include "core/error.h"
 #include "core/overview.h"
 #include "core/path.h"
@@ -71,9 +72,10 @@ std::vector<std::string> TForm1::foldersToWatch() const {
 }
 
 void TForm1::showNoLog(bool live) {
-    const std::optional<std::string> missing = gameFolderMissing(fs_, AODir);
+    const std::optional<std::string> missing = gameFolderMissing(fs_, AODir, translatedText);
     // The view takes appended lines as UTF-8; a name kept as Windows-1252 bytes is converted.
-    const std::string line = asUtf8(missing ? *missing : nothingSoldLine(entryText(SelIndex)));
+    const std::string line =
+        asUtf8(missing ? *missing : nothingSoldLine(entryText(SelIndex), translatedText));
     if (live && !logInView_ && logLines_.size() == 1 && logLines_[0] == line) {
         return;  // shown already
     }

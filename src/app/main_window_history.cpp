@@ -19,11 +19,12 @@ namespace lw {
 
 namespace {
 
-const char* const kNotKept =
-    "Der Verlauf wird nicht geführt: Optionen / Verlauf führen schaltet ihn ein.";
-const char* const kClearQuestion =
+const char* const kNotKept = QT_TRANSLATE_NOOP(
+    "lw::TForm1", "Der Verlauf wird nicht geführt: Optionen / Verlauf führen schaltet ihn ein.");
+const char* const kClearQuestion = QT_TRANSLATE_NOOP(
+    "lw::TForm1",
     "Den Verlauf löschen? Alle darin gespeicherten Verkäufe und ihre Zeiten gehen verloren; "
-    "die Shoplogs des Spiels bleiben, wie sie sind.";
+    "die Shoplogs des Spiels bleiben, wie sie sind.");
 
 }  // namespace
 
@@ -119,7 +120,7 @@ void TForm1::VerlaufFuehren1Click() {
 }
 
 void TForm1::VerlaufLoeschen1Click() {
-    if (keepsHistory() && dialogs_.ask(QString::fromUtf8(kClearQuestion))) {
+    if (keepsHistory() && dialogs_.ask(tr(kClearQuestion))) {
         history_->clear();
     }
 }
@@ -139,9 +140,10 @@ void TForm1::updateHistoryWindow() {
     }
     historyWindow_->setChoices(std::move(choices));
     const HistoryKeeper::State& state = history_->state();
-    historyWindow_->setNote(!keepsHistory()
-                                ? QString::fromUtf8(kNotKept)
-                                : displayText(pausedText(state.trouble, state.path, state.detail)));
+    historyWindow_->setNote(
+        !keepsHistory()
+            ? tr(kNotKept)
+            : displayText(pausedText(state.trouble, state.path, state.detail, translatedText)));
 }
 
 }  // namespace lw

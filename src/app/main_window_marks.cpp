@@ -132,7 +132,8 @@ void TForm1::notifyBurst() {
     burstSales_.clear();
     QStringList lines;
     for (const auto& [name, sales] : byName) {
-        lines.push_back(displayText(saleNewsText(name, sales.sales, sales.credits, separator_)));
+        lines.push_back(displayText(
+            saleNewsText(name, sales.sales, sales.credits, separator_, translatedText)));
     }
     if (notifier_ != nullptr && !lines.isEmpty()) {
         notifier_->notify(this, lines.join(QLatin1Char('\n')));
@@ -142,13 +143,16 @@ void TForm1::notifyBurst() {
 void TForm1::showStartLine() {
     countingStart_ = false;
     if (startSales_ > 0) {
-        startLine_->showText(
-            QString::fromUtf8(sinceStartText(startSales_, startCredits_, separator_)));
+        startLine_->showText(QString::fromUtf8(
+            sinceStartText(startSales_, startCredits_, separator_, translatedText)));
     }
 }
 
 void TForm1::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        retranslateUi();
+    }
     // Minimised into the tray: only where its icon can bring the window back.
     if (event->type() == QEvent::WindowStateChange && isMinimized() && Infobereich1->isChecked() &&
         notifier_ != nullptr && notifier_->hasTray()) {

@@ -7,6 +7,7 @@
 #include "app/live_refresh.h"
 #include "app/overview_loader.h"
 #include "app/overview_window.h"
+#include "app/qt_text.h"
 #include "core/error.h"
 #include "core/overview.h"
 
@@ -48,7 +49,7 @@ void TForm1::rebuildOverview() {
     overviewLoader_->start(
         [&fs = fs_, aoDir = AODir, characters = Characters,
          count = CharCount](std::stop_token stop) {
-            return buildOverview(fs, aoDir, characters, count, std::move(stop));
+            return buildOverview(fs, aoDir, characters, count, std::move(stop), translatedText);
         },
         [this, aoDir = AODir, characters = Characters](OverviewLoader::Result result) {
             if (aoDir != AODir || characters != Characters) {

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QFont>
 #include <QHeaderView>
 #include <QLabel>
@@ -100,7 +101,7 @@ QVariant OverviewModel::data(const QModelIndex& index, int role) const {
     switch (column) {
         case kName:
             if (total) {
-                return QStringLiteral("Gesamt");
+                return tr("Gesamt");
             }
             return !r->summed() && display ? displayText(r->name) + QStringLiteral(" *")
                                            : displayText(r->name);
@@ -136,9 +137,16 @@ QVariant OverviewModel::headerData(int section, Qt::Orientation orientation, int
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
         return QAbstractTableModel::headerData(section, orientation, role);
     }
-    static const char* const kTitles[kColumns] = {"Charakter", "Konto",      "Zeilen",
-                                                  "Einnahmen", "An die Org", "Gewinn"};
-    return QString::fromUtf8(kTitles[section]);
+    static const char* const kTitles[kColumns] = {QT_TR_NOOP("Charakter"),  QT_TR_NOOP("Konto"),
+                                                  QT_TR_NOOP("Zeilen"),     QT_TR_NOOP("Einnahmen"),
+                                                  QT_TR_NOOP("An die Org"), QT_TR_NOOP("Gewinn")};
+    return tr(kTitles[section]);
+}
+
+void OverviewModel::retranslate() {
+    emit headerDataChanged(Qt::Horizontal, 0, kColumns - 1);
+    const int total = rowCount() - 1;
+    emit dataChanged(index(total, kName), index(total, kName));
 }
 
 OverviewWindow::OverviewWindow(CsvExport& exporter, std::string separator, QWidget* parent)
@@ -149,9 +157,9 @@ OverviewWindow::OverviewWindow(CsvExport& exporter, std::string separator, QWidg
       table_(new QTableView(this)),
       total_(new QTableView(this)),
       note_(new QLabel(this)),
-      exportButton_(new QPushButton(QString::fromUtf8("&Exportieren…"), this)) {
+      exportButton_(new QPushButton(this)),
+      close_(nullptr) {
     setObjectName(QStringLiteral("Uebersicht"));
-    setWindowTitle(QString::fromUtf8("Übersicht"));
     setModal(false);
     if (parent != nullptr) {
         setFont(parent->font());  // a window of its own does not take its parent's font
@@ -170,8 +178,8 @@ OverviewWindow::OverviewWindow(CsvExport& exporter, std::string separator, QWidg
     createTotalView();
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(exportButton_, QDialogButtonBox::ActionRole);
-    QPushButton* close = buttons->addButton(QDialogButtonBox::Close);
-    close->setText(QString::fromUtf8("&Schließen"));
+    close_ = buttons->addButton(QDialogButtonBox::Close);
+    QPushButton* close = close_;
     // Enter in the table chooses a character; it closes nothing.
     exportButton_->setAutoDefault(false);
     close->setAutoDefault(false);
@@ -189,6 +197,22 @@ OverviewWindow::OverviewWindow(CsvExport& exporter, std::string separator, QWidg
     layout->addWidget(note_);
     layout->addWidget(buttons);
     resize(640, 400);
+    retranslateUi();
+}
+
+void OverviewWindow::retranslateUi() {
+    setWindowTitle(tr("Übersicht"));
+    exportButton_->setText(tr("&Exportieren…"));
+    close_->setText(tr("&Schließen"));
+}
+
+void OverviewWindow::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        retranslateUi();
+        model_->retranslate();
+        showNote();
+    }
 }
 
 void OverviewWindow::createTotalView() {
@@ -238,6 +262,10 @@ QString OverviewWindow::note() const {
 
 void OverviewWindow::updateOverview(Overview overview) {
     model_->setOverview(std::move(overview), model_->percent());
+    showNote();
+}
+
+void OverviewWindow::showNote() {
     QStringList lines;
     const Overview& shown = model_->overview();
     if (shown.missingFolder) {
@@ -245,14 +273,12 @@ void OverviewWindow::updateOverview(Overview overview) {
     }
     for (const OverviewRow& row : shown.rows) {
         if (row.error) {
-            lines.append(QStringLiteral("* ") + displayText(row.name) +
-                         QString::fromUtf8(": Eine Zahl ist zu groß für die Summe (") +
-                         displayText(*row.error) +
-                         QString::fromUtf8("); nicht in „Gesamt“ enthalten."));
+            lines.append(tr("* %1: Eine Zahl ist zu groß für die Summe (%2); nicht in „Gesamt“ "
+                            "enthalten.")
+                             .arg(displayText(row.name), displayText(*row.error)));
         } else if (row.unread) {
-            lines.append(QStringLiteral("* ") + displayText(row.name) + QStringLiteral(": ") +
-                         displayText(*row.unread) +
-                         QString::fromUtf8(" Nicht in „Gesamt“ enthalten."));
+            lines.append(tr("* %1: %2 Nicht in „Gesamt“ enthalten.")
+                             .arg(displayText(row.name), displayText(*row.unread)));
         }
     }
     note_->setText(lines.join(QLatin1Char('\n')));
@@ -282,8 +308,8 @@ void OverviewWindow::showOverview(Overview overview, std::int32_t percent) {
 
 void OverviewWindow::exportTable() {
     try {
-        exporter_.save(QString::fromUtf8("Übersicht.csv"), [this] {
-            return overviewCsv(model_->overview(), model_->percent(), shownOrder());
+        exporter_.save(tr("Übersicht.csv"), [this] {
+            return overviewCsv(model_->overview(), model_->percent(), shownOrder(), translatedText);
         });
     } catch (const std::exception& e) {
         emit exportFailed(QString::fromStdString(e.what()));

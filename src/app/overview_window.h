@@ -44,6 +44,9 @@ class OverviewModel : public QAbstractTableModel {
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
+    // The language changed: the headers and the total row's name are shown anew.
+    void retranslate();
+
   private:
     Overview overview_;
     std::int32_t percent_ = 0;
@@ -87,7 +90,14 @@ class OverviewWindow : public QDialog {
     void characterChosen(int index);
     void totalChosen();
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
+    // Sets the window's texts in the language in use.
+    void retranslateUi();
+    // The note under the table for the overview shown.
+    void showNote();
     void createTotalView();
     void rowActivated(const QModelIndex& index);
     // The overview's row indexes in the order the table shows them.
@@ -101,6 +111,7 @@ class OverviewWindow : public QDialog {
     QTableView* total_;
     QLabel* note_;
     QPushButton* exportButton_;
+    QPushButton* close_;
 };
 
 }  // namespace lw

@@ -1,5 +1,7 @@
 #include "app/qt_text.h"
 
+#include <QCoreApplication>
+
 #include "core/text_encoding.h"
 
 namespace lw {
@@ -18,6 +20,10 @@ QString decodedText(std::string_view bytes, bool utf8) {
 
 std::string keptBytes(const QString& text) {
     return text.toStdString();
+}
+
+std::string translatedText(const char* context, const char* text) {
+    return QCoreApplication::translate(context, text).toStdString();
 }
 
 }  // namespace lw

@@ -15,10 +15,11 @@ RosterActions::RosterActions(QListWidget* list, QLineEdit* nameBox, ToolTip tool
                              QObject* parent)
     : QObject(parent),
       list_(list),
-      rename_(new QAction(QStringLiteral("&Umbenennen"), list)),
+      rename_(new QAction(list)),
       viewport_(list->viewport()),
       toolTip_(std::move(toolTip)) {
     rename_->setObjectName(QStringLiteral("Umbenennen1"));
+    retranslate();
     rename_->setShortcut(QKeySequence(Qt::Key_F2));
     rename_->setShortcutContext(Qt::WidgetShortcut);
     list->addAction(rename_);
@@ -31,6 +32,10 @@ RosterActions::RosterActions(QListWidget* list, QLineEdit* nameBox, ToolTip tool
     escape->setContext(Qt::WidgetShortcut);
     connect(escape, &QShortcut::activated, this, &RosterActions::cancelRequested);
     viewport_->installEventFilter(this);
+}
+
+void RosterActions::retranslate() {
+    rename_->setText(tr("&Umbenennen"));
 }
 
 bool RosterActions::eventFilter(QObject* watched, QEvent* event) {

@@ -27,6 +27,9 @@ class RosterActions : public QObject {
     // "Umbenennen", with F2 while the list has the focus: renames the current entry.
     QAction* renameAction() const { return rename_; }
 
+    // Sets the action's text in the language in use.
+    void retranslate();
+
   signals:
     // The user asked to rename the entry at `row`.
     void renameRequested(int row);

@@ -1,5 +1,6 @@
 #include "app/start_line.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QToolButton>
@@ -15,11 +16,9 @@ StartLine::StartLine(QWidget* parent)
     setForegroundRole(QPalette::ToolTipText);
     text_->setFlat(true);
     text_->setCursor(Qt::PointingHandCursor);
-    text_->setToolTip(QStringLiteral("Alle anzeigen"));
     text_->setStyleSheet(QStringLiteral("text-align: left; padding: 1px 4px;"));
     close_->setText(QStringLiteral("\u00D7"));
     close_->setAutoRaise(true);
-    close_->setToolTip(QStringLiteral("Schließen (Esc)"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -31,7 +30,20 @@ StartLine::StartLine(QWidget* parent)
     });
     connect(close_, &QToolButton::clicked, this, &QWidget::hide);
     closeOnEscapeIn(this);
+    retranslateUi();
     hide();
+}
+
+void StartLine::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        retranslateUi();
+    }
+}
+
+void StartLine::retranslateUi() {
+    text_->setToolTip(tr("Alle anzeigen"));
+    close_->setToolTip(tr("Schließen (Esc)"));
 }
 
 void StartLine::closeOnEscapeIn(QWidget* widget) {

@@ -37,8 +37,11 @@ class StartLine : public QWidget {
   protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
+    // Sets the tooltips in the language in use.
+    void retranslateUi();
     void enableEscapes(bool on);
 
     QPushButton* text_;

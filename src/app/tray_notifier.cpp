@@ -1,6 +1,7 @@
 #include "app/tray_notifier.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QWidget>
@@ -12,10 +13,13 @@ TrayNotifier::TrayNotifier(QWidget& window) : window_(window) {
         return;  // the flash alone
     }
     menu_ = new QMenu;
-    connect(menu_->addAction(QStringLiteral("Anzeigen")), &QAction::triggered, this,
-            &TrayNotifier::showWindow);
-    connect(menu_->addAction(QStringLiteral("Beenden")), &QAction::triggered, &window_,
-            &QWidget::close);
+    show_ = menu_->addAction(QString());
+    connect(show_, &QAction::triggered, this, &TrayNotifier::showWindow);
+    quit_ = menu_->addAction(QString());
+    connect(quit_, &QAction::triggered, &window_, &QWidget::close);
+    retranslateUi();
+    // The menu is a window of its own, which is told when the language changes.
+    menu_->installEventFilter(this);
     tray_ = new QSystemTrayIcon(QApplication::windowIcon(), this);
     tray_->setToolTip(QStringLiteral("Ledgerwick"));
     tray_->setContextMenu(menu_);
@@ -27,6 +31,18 @@ TrayNotifier::TrayNotifier(QWidget& window) : window_(window) {
             });
     connect(tray_, &QSystemTrayIcon::messageClicked, this, &TrayNotifier::showWindow);
     tray_->show();
+}
+
+void TrayNotifier::retranslateUi() {
+    show_->setText(tr("Anzeigen"));
+    quit_->setText(tr("Beenden"));
+}
+
+bool TrayNotifier::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == menu_ && event->type() == QEvent::LanguageChange) {
+        retranslateUi();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 TrayNotifier::~TrayNotifier() {

@@ -4,6 +4,7 @@
 
 #include "app/sale_notifier.h"
 
+class QAction;
 class QMenu;
 class QSystemTrayIcon;
 
@@ -26,12 +27,19 @@ class TrayNotifier : public QObject, public SaleNotifier {
     // Whether the desktop has a tray and the icon is in it.
     bool hasTray() const override { return tray_ != nullptr; }
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
+    // Sets the menu's texts in the language in use.
+    void retranslateUi();
     void showWindow();
 
     QWidget& window_;
     QSystemTrayIcon* tray_ = nullptr;
     QMenu* menu_ = nullptr;
+    QAction* show_ = nullptr;
+    QAction* quit_ = nullptr;
 };
 
 }  // namespace lw

@@ -25,17 +25,21 @@ std::vector<LineSource> lineSourcesOf(const LogOwners& owners,
     return sources;
 }
 
-std::string logCsv(const LogExport& what) {
+std::string logCsv(const LogExport& what, const TextLookup& lookup) {
     CsvWriter csv;
     const auto amounts = plainAmounts(what.total, what.percent, "");
-    csv.row({"Exportiert:", what.time});
-    csv.row({"Filter:", what.filter});
-    csv.row({"Orgsteuer:", std::to_string(what.percent), "%"});
-    csv.row({"Einnahmen:", amounts[0]});
-    csv.row({"An die Org gehen:", amounts[1]});
-    csv.row({"Gewinn:", amounts[2]});
+    csv.row({lookup("LogExport", LW_TR_NOOP("LogExport", "Exportiert:")), what.time});
+    csv.row({lookup("LogExport", LW_TR_NOOP("LogExport", "Filter:")), what.filter});
+    csv.row({lookup("LogExport", LW_TR_NOOP("LogExport", "Orgsteuer:")),
+             std::to_string(what.percent), "%"});
+    csv.row({lookup("LogExport", LW_TR_NOOP("LogExport", "Einnahmen:")), amounts[0]});
+    csv.row({lookup("LogExport", LW_TR_NOOP("LogExport", "An die Org gehen:")), amounts[1]});
+    csv.row({lookup("LogExport", LW_TR_NOOP("LogExport", "Gewinn:")), amounts[2]});
     csv.row({});
-    csv.row({"Charakter", "Konto", "Zeile", "Credits"});
+    csv.row({lookup("LogExport", LW_TR_NOOP("LogExport", "Charakter")),
+             lookup("LogExport", LW_TR_NOOP("LogExport", "Konto")),
+             lookup("LogExport", LW_TR_NOOP("LogExport", "Zeile")),
+             lookup("LogExport", LW_TR_NOOP("LogExport", "Credits"))});
     const LogLines& lines = what.lines;
     std::size_t i = 0;
     const auto writeLine = [&](std::string_view line, bool utf8) {

@@ -6,6 +6,7 @@
 
 #include "core/log_lines.h"
 #include "core/overview.h"
+#include "core/translatable.h"
 
 namespace lw {
 
@@ -44,6 +45,7 @@ struct LogExport {
 // Credits column holds the sales alone and sums to the income, and the table starts at the same
 // row whatever the filter. Text is written as UTF-8 whatever the log's encoding. Throws Error
 // for a run of digits too large, as the sums do.
-std::string logCsv(const LogExport& what);
+// The headers are in the language of `lookup`.
+std::string logCsv(const LogExport& what, const TextLookup& lookup = germanText);
 
 }  // namespace lw

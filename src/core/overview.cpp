@@ -109,9 +109,9 @@ std::string LogOwners::accountOf(std::string_view foundPath) const {
 
 Overview buildOverview(const FileSystem& fs, std::string_view aoDir,
                        const std::vector<TCharacter>& characters, std::int32_t charCount,
-                       std::stop_token stop) {
+                       std::stop_token stop, const TextLookup& lookup) {
     Overview overview;
-    overview.missingFolder = gameFolderMissing(fs, aoDir);
+    overview.missingFolder = gameFolderMissing(fs, aoDir, lookup);
     const LogOwners owners(fs, aoDir, characters, charCount);
     std::vector<std::string> found;
     if (!aoDir.empty()) {  // without a game folder there is nothing to search
@@ -180,9 +180,14 @@ bool followView(Overview& overview, const FileSystem& fs, const std::vector<LogF
 }
 
 std::string overviewCsv(const Overview& overview, std::int32_t percent,
-                        const std::vector<std::size_t>& order) {
+                        const std::vector<std::size_t>& order, const TextLookup& lookup) {
     CsvWriter csv;
-    csv.row({"Charakter", "Konto", "Zeilen", "Einnahmen", "An die Org", "Gewinn"});
+    csv.row({lookup("Overview", LW_TR_NOOP("Overview", "Charakter")),
+             lookup("Overview", LW_TR_NOOP("Overview", "Konto")),
+             lookup("Overview", LW_TR_NOOP("Overview", "Zeilen")),
+             lookup("Overview", LW_TR_NOOP("Overview", "Einnahmen")),
+             lookup("Overview", LW_TR_NOOP("Overview", "An die Org")),
+             lookup("Overview", LW_TR_NOOP("Overview", "Gewinn"))});
     const auto row = [&](std::string_view name, std::string_view account, std::int64_t lines,
                          std::optional<std::int64_t> total) {
         const auto amounts =
@@ -196,7 +201,8 @@ std::string overviewCsv(const Overview& overview, std::int32_t percent,
         row(r.name, r.account, r.lines,
             known && r.summed() ? std::optional(r.total) : std::nullopt);
     }
-    row("Gesamt", "", overview.lines, known ? std::optional(overview.total) : std::nullopt);
+    row(lookup("Overview", LW_TR_NOOP("Overview", "Gesamt")), "", overview.lines,
+        known ? std::optional(overview.total) : std::nullopt);
     return csv.bytes();
 }
 

@@ -11,6 +11,7 @@
 #include "core/file_system.h"
 #include "core/followed_logs.h"
 #include "core/roster.h"
+#include "core/translatable.h"
 
 namespace lw {
 
@@ -97,9 +98,10 @@ struct Overview {
 // error, and "Gesamt" leaves it out; so does a log too big for the memory free when the build
 // began (countShopLog), which is left unread. Throws Error "Cannot open file ..." at a log that
 // cannot be read. When `stop` is requested it ends early, with an overview that means nothing.
+// The line of a missing game folder is in the language of `lookup`.
 Overview buildOverview(const FileSystem& fs, std::string_view aoDir,
                        const std::vector<TCharacter>& characters, std::int32_t charCount,
-                       std::stop_token stop = {});
+                       std::stop_token stop = {}, const TextLookup& lookup = germanText);
 
 // Takes what the lines in view hold of the logs in view (FollowedLogs::figures) in place of what
 // was read of those logs, so that their rows and "Gesamt" count the lines the view counts, a
@@ -112,7 +114,9 @@ bool followView(Overview& overview, const FileSystem& fs, const std::vector<LogF
 // table sorted by the user shows them; empty: in the overview's order), and last the total
 // "Gesamt"; amounts as plain whole numbers at the tax rate, left empty where they are not known
 // (a row's error, a missing game folder).
+// The headers and "Gesamt" are in the language of `lookup`.
 std::string overviewCsv(const Overview& overview, std::int32_t percent,
-                        const std::vector<std::size_t>& order = {});
+                        const std::vector<std::size_t>& order = {},
+                        const TextLookup& lookup = germanText);
 
 }  // namespace lw

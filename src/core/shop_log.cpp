@@ -36,20 +36,28 @@ bool isNoShopLogFile(const FileSystem& fs, std::string_view path) {
     return disk && (!fs.fileStamp(*disk) || fs.onPseudoFileSystem(*disk));
 }
 
-std::string nothingSoldLine(std::string_view entryText) {
-    return "Der Char " + std::string(entryText) + " hat nichts verkauft";
+std::string nothingSoldLine(std::string_view entryText, const TextLookup& lookup) {
+    return fillPattern(lookup("ShopLog", LW_TR_NOOP("ShopLog", "Der Char %1 hat nichts verkauft")),
+                       {entryText});
 }
 
-std::optional<std::string> gameFolderMissing(const FileSystem& fs, std::string_view aoDir) {
+std::optional<std::string> gameFolderMissing(const FileSystem& fs, std::string_view aoDir,
+                                             const TextLookup& lookup) {
     const std::vector<std::string> chain = gameFolderChain(aoDir);
     if (aoDir.empty() || fs.isDirectory(chain.back())) {
         return std::nullopt;
     }
     if (!fs.isDirectory(chain[chain.size() - 2])) {
-        return "Das Anarchy Online Verzeichnis " + std::string(aoDir) + " wurde nicht gefunden";
+        return fillPattern(lookup("ShopLog", LW_TR_NOOP("ShopLog",
+                                                        "Das Anarchy Online Verzeichnis "
+                                                        "%1 wurde nicht gefunden")),
+                           {aoDir});
     }
-    return "Im Anarchy Online Verzeichnis " + std::string(aoDir) +
-           " wurde der Ordner Prefs nicht gefunden";
+    return fillPattern(lookup("ShopLog", LW_TR_NOOP("ShopLog",
+                                                    "Im Anarchy Online Verzeichnis %1 "
+                                                    "wurde der Ordner Prefs nicht "
+                                                    "gefunden")),
+                       {aoDir});
 }
 
 void loadShopLog(const FileSystem& fs, std::string_view path, LogLines& lines) {

@@ -11,6 +11,7 @@
 #include "core/followed_logs.h"
 #include "core/log_lines.h"
 #include "core/memory_budget.h"
+#include "core/translatable.h"
 
 namespace lw {
 
@@ -35,15 +36,17 @@ void keepShopLogFiles(const FileSystem& fs, std::vector<std::string>& found);
 // pseudo file system. A path that leads nowhere is not one (it may be a log that went).
 bool isNoShopLogFile(const FileSystem& fs, std::string_view path);
 
-// The line the view shows for a character without a shop log.
-std::string nothingSoldLine(std::string_view entryText);
+// The line the view shows for a character without a shop log: "Der Char <entryText> hat nichts
+// verkauft", in the language of `lookup`.
+std::string nothingSoldLine(std::string_view entryText, const TextLookup& lookup = germanText);
 
 // The line the view shows in place of shop logs while the game folder cannot be found (removed,
 // renamed, on a drive that is not there): "Das Anarchy Online Verzeichnis <aoDir> wurde nicht
 // gefunden", or, when the folder is there but its Prefs folder is not, "Im Anarchy Online
 // Verzeichnis <aoDir> wurde der Ordner Prefs nicht gefunden". nullopt while Prefs is there,
-// and while no game folder is known (aoDir empty).
-std::optional<std::string> gameFolderMissing(const FileSystem& fs, std::string_view aoDir);
+// and while no game folder is known (aoDir empty). In the language of `lookup`.
+std::optional<std::string> gameFolderMissing(const FileSystem& fs, std::string_view aoDir,
+                                             const TextLookup& lookup = germanText);
 
 // Reads the shop log at the path and appends its cleaned lines to `lines`.
 // Throws Error "Cannot open file ..." when it cannot be read.
