@@ -116,7 +116,6 @@ TForm1::TForm1(DialogService& dialogs, const QString& exeFolder, const FileSyste
     exporter_ = std::make_unique<CsvExport>(dialogs_, fs_, this);
     overview_ = new OverviewWindow(*exporter_, separator_, this);
     createControls();
-    retranslateUi();
     createLiveRefresh();
     createHistory();
     connectHandlers();

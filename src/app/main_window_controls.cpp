@@ -216,6 +216,8 @@ void TForm1::createControls() {
     rosterActions_ = new RosterActions(
         ListChars, edCharname, [this](int row) { return entryToolTip(row); }, this);
 
+    // The texts before the size: the menu bar's height depends on them.
+    retranslateUi();
     client->setMinimumSize(kMinClientSize);
     const QSize designed(kClientSize.width(),
                          kClientSize.height() + MainMenu1->sizeHint().height());

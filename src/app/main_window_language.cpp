@@ -19,12 +19,12 @@
 namespace lw {
 
 void TForm1::createLanguageMenu() {
-    Sprache1 = Optionen1->addMenu(QStringLiteral("Sprache / Language"));
+    Sprache1 = Optionen1->addMenu(QStringLiteral("&Sprache / Language"));
     Sprache1->setObjectName(QStringLiteral("Sprache1"));
     auto* choices = new QActionGroup(Sprache1);
-    Deutsch1 = Sprache1->addAction(QStringLiteral("Deutsch"));
+    Deutsch1 = Sprache1->addAction(QStringLiteral("&Deutsch"));
     Deutsch1->setObjectName(QStringLiteral("Deutsch1"));
-    English1 = Sprache1->addAction(QStringLiteral("English"));
+    English1 = Sprache1->addAction(QStringLiteral("&English"));
     English1->setObjectName(QStringLiteral("English1"));
     for (QAction* choice : {Deutsch1, English1}) {
         choice->setCheckable(true);

@@ -178,7 +178,10 @@ OverviewWindow::OverviewWindow(CsvExport& exporter, std::string separator, QWidg
     createTotalView();
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(exportButton_, QDialogButtonBox::ActionRole);
-    close_ = buttons->addButton(QDialogButtonBox::Close);
+    // A button of its own rather than the standard "Close": the box would set a standard
+    // button's text anew when the language changes.
+    close_ = new QPushButton(this);
+    buttons->addButton(close_, QDialogButtonBox::RejectRole);
     QPushButton* close = close_;
     // Enter in the table chooses a character; it closes nothing.
     exportButton_->setAutoDefault(false);

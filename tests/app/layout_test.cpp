@@ -96,10 +96,11 @@ TEST_F(Layout, CaptionsMenusAndTabOrder) {
     EXPECT_EQ(form->Uebersicht1->text(), QString::fromUtf8("&Übersicht…"));
     EXPECT_EQ(form->Verlauf1->text(), QString::fromUtf8("&Verlauf…"));
     EXPECT_EQ(form->Beenden1->text(), "&Beenden");
-    EXPECT_EQ(form->Optionen1->actions(),
-              (QList<QAction*>{form->AnarchyOnlineVerzeichnis1, form->AutomatischAktualisieren1,
-                               form->VerlaufFuehren1, form->VerlaufLoeschen1,
-                               form->Benachrichtigen1, form->Infobereich1}));
+    EXPECT_EQ(
+        form->Optionen1->actions(),
+        (QList<QAction*>{form->AnarchyOnlineVerzeichnis1, form->AutomatischAktualisieren1,
+                         form->VerlaufFuehren1, form->VerlaufLoeschen1, form->Benachrichtigen1,
+                         form->Infobereich1, form->Sprache1->menuAction()}));
     EXPECT_EQ(form->VerlaufFuehren1->text(), QString::fromUtf8("Verlauf &führen"));
     EXPECT_TRUE(form->VerlaufFuehren1->isCheckable());
     EXPECT_EQ(form->VerlaufLoeschen1->text(), QString::fromUtf8("Verlauf &löschen…"));
