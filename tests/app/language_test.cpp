@@ -25,7 +25,6 @@
 #include "app/program_language.h"
 #include "app/start_line.h"
 #include "app/window_fixture.h"
-#include "support/csv_reader.h"
 
 namespace lw::test {
 namespace {
@@ -290,7 +289,7 @@ TEST_F(Language, EnglishLeavesNoGermanTextAndGermanComesBackAsItWas) {
     EXPECT_EQ(viewLines(), germanView);
 }
 
-// The view's own line and the export's headers follow the language; the lines of the log and
+// The export's headers follow the language; the lines of the log and
 // the names stay as they are.
 TEST_F(Language, TheExportIsWrittenInTheLanguageChosen) {
     choose(form->English1);
@@ -298,15 +297,16 @@ TEST_F(Language, TheExportIsWrittenInTheLanguageChosen) {
     const std::string file = (dir.path() / "sales.csv").string();
     dialogs.picks.push_back(QString::fromStdString(file));
     form->Exportieren1->trigger();
-    const auto rows = readCsvWithPython(file);
-    ASSERT_TRUE(rows.has_value());
-    ASSERT_GE(rows->size(), 9);
-    const std::vector<std::string> firsts = {(*rows)[0][0], (*rows)[1][0], (*rows)[2][0],
-                                             (*rows)[3][0], (*rows)[4][0], (*rows)[5][0]};
-    EXPECT_EQ(firsts, (std::vector<std::string>{"Exported:", "Filter:", "Org tax:", "Income:",
-                                                "To the org:", "Profit:"}));
-    EXPECT_EQ((*rows)[7], (std::vector<std::string>{"Character", "Account", "Line", "Credits"}));
-    EXPECT_EQ((*rows)[8], (std::vector<std::string>{"Seller", "acc1", "Sold Ring for 20", "20"}));
+    const std::string csv = dir.read("sales.csv");
+    EXPECT_TRUE(
+        csv.starts_with("\xEF\xBB\xBF"
+                        "Exported:;"))
+        << csv;
+    EXPECT_TRUE(
+        csv.ends_with("\r\nFilter:;\r\nOrg tax:;10;%\r\nIncome:;20\r\nTo the org:;2\r\n"
+                      "Profit:;18\r\n\r\nCharacter;Account;Line;Credits\r\n"
+                      "Seller;acc1;Sold Ring for 20;20\r\n"))
+        << csv;
 }
 
 // The language is kept in [Ledgerwick] once chosen, and the next start speaks it; a user who
