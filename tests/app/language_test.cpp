@@ -289,8 +289,7 @@ TEST_F(Language, EnglishLeavesNoGermanTextAndGermanComesBackAsItWas) {
     EXPECT_EQ(viewLines(), germanView);
 }
 
-// The export's headers follow the language; the lines of the log and
-// the names stay as they are.
+// The export's headers follow the language; the lines of the log and the names stay as they are.
 TEST_F(Language, TheExportIsWrittenInTheLanguageChosen) {
     choose(form->English1);
     click(1);  // "Seller"
