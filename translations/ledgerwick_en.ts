@@ -144,6 +144,29 @@
     </message>
 </context>
 <context>
+    <name>MemoryBudget</name>
+    <message>
+        <source>%1 Byte</source>
+        <translation>%1 byte</translation>
+    </message>
+    <message>
+        <source>%1 Bytes</source>
+        <translation>%1 bytes</translation>
+    </message>
+    <message>
+        <source>%1,%2 %3</source>
+        <translation>%1.%2 %3</translation>
+    </message>
+    <message>
+        <source>Das Shoplog &quot;%1&quot; (%2) ist zu groß für den freien Arbeitsspeicher: Es bräuchte %3, frei sind %4. Es wird nicht gelesen.</source>
+        <translation>The shop log &quot;%1&quot; (%2) is too big for the free memory: it would need %3, and %4 are free. It is not read.</translation>
+    </message>
+    <message>
+        <source>Das Shoplog &quot;%1&quot; (%2) ist zu groß für den freien Arbeitsspeicher. Es wird nicht gelesen.</source>
+        <translation>The shop log &quot;%1&quot; (%2) is too big for the free memory. It is not read.</translation>
+    </message>
+</context>
+<context>
     <name>Overview</name>
     <message>
         <source>Charakter</source>

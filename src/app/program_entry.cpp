@@ -8,8 +8,10 @@
 #include "app/main_window.h"
 #include "app/program_language.h"
 #include "app/qt_dialog_service.h"
+#include "app/qt_text.h"
 #include "app/tray_notifier.h"
 #include "core/settings_location.h"
+#include "core/translatable.h"
 
 namespace lw {
 
@@ -37,6 +39,8 @@ void configureApplication() {
     // German, the program's own language, with Qt's texts (file dialog, standard buttons) in
     // German too, whatever the system's language, until the settings name another.
     setUiLanguage(UiLanguage::German);
+    // The texts that the core makes deep in its readers follow the language too.
+    setTextLookup(translatedText);
 }
 
 int runProgram(int argc, char** argv) {

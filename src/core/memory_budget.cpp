@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/text_encoding.h"
+#include "core/translatable.h"
 
 namespace lw {
 
@@ -28,8 +29,12 @@ bool MemoryBudget::take(std::uint64_t bytes) {
 }
 
 std::string sizeText(std::uint64_t bytes) {
+    const TextLookup& lookup = textLookup();
     if (bytes < 1024) {
-        return std::to_string(bytes) + (bytes == 1 ? " Byte" : " Bytes");
+        return fillPattern(bytes == 1
+                               ? lookup("MemoryBudget", LW_TR_NOOP("MemoryBudget", "%1 Byte"))
+                               : lookup("MemoryBudget", LW_TR_NOOP("MemoryBudget", "%1 Bytes")),
+                           {std::to_string(bytes)});
     }
     static const char* const kUnits[] = {"KiB", "MiB", "GiB", "TiB", "PiB", "EiB"};
     double value = static_cast<double>(bytes) / 1024;
@@ -40,18 +45,27 @@ std::string sizeText(std::uint64_t bytes) {
         ++unit;
     }
     const auto tenths = static_cast<std::uint64_t>(std::llround(value * 10));
-    return std::to_string(tenths / 10) + ',' + std::to_string(tenths % 10) + ' ' + kUnits[unit];
+    return fillPattern(lookup("MemoryBudget", LW_TR_NOOP("MemoryBudget", "%1,%2 %3")),
+                       {std::to_string(tenths / 10), std::to_string(tenths % 10), kUnits[unit]});
 }
 
 std::string tooBigText(std::string_view path, std::uint64_t bytes,
                        std::optional<std::uint64_t> free) {
     // UTF-8 throughout, also for a path kept as Windows-1252 bytes.
-    std::string text = "Das Shoplog \"" + asUtf8(path) + "\" (" + sizeText(bytes) +
-                       ") ist zu groß für den freien Arbeitsspeicher";
+    const TextLookup& lookup = textLookup();
     if (free) {
-        text += ": Es bräuchte " + sizeText(memoryToRead(bytes)) + ", frei sind " + sizeText(*free);
+        return fillPattern(
+            lookup("MemoryBudget",
+                   LW_TR_NOOP("MemoryBudget",
+                              "Das Shoplog \"%1\" (%2) ist zu groß für den freien Arbeitsspeicher: "
+                              "Es bräuchte %3, frei sind %4. Es wird nicht gelesen.")),
+            {asUtf8(path), sizeText(bytes), sizeText(memoryToRead(bytes)), sizeText(*free)});
     }
-    return text + ". Es wird nicht gelesen.";
+    return fillPattern(
+        lookup("MemoryBudget", LW_TR_NOOP("MemoryBudget",
+                                          "Das Shoplog \"%1\" (%2) ist zu groß für den freien "
+                                          "Arbeitsspeicher. Es wird nicht gelesen.")),
+        {asUtf8(path), sizeText(bytes)});
 }
 
 }  // namespace lw

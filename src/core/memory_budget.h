@@ -36,11 +36,11 @@ class MemoryBudget {
     std::optional<std::uint64_t> left_;
 };
 
-// A size as the program shows it, in German: "1 Byte", "900 Bytes", "12,3 KiB", "30,0 GiB"
-// (binary units, one decimal after a comma).
+// A size as the program shows it, in the language of textLookup: "1 Byte", "900 Bytes",
+// "12,3 KiB", "30,0 GiB" in German (binary units, one decimal after a comma).
 std::string sizeText(std::uint64_t bytes);
 
-// Why a shop log was left unread, in German (UTF-8): "Das Shoplog "<path>" (<size>) ist zu groß
+// Why a shop log was left unread, in the language of textLookup (UTF-8); in German: "Das Shoplog "<path>" (<size>) ist zu groß
 // für den freien Arbeitsspeicher: Es bräuchte <memoryToRead>, frei sind <free>. Es wird nicht
 // gelesen.", the sizes as sizeText gives them; without the part after the colon when the memory
 // free is not known (the memory ran out while it was read).

@@ -1,11 +1,29 @@
 #include "core/translatable.h"
 
+#include <utility>
 #include <vector>
 
 namespace lw {
 
+namespace {
+
+TextLookup& sharedLookup() {
+    static TextLookup lookup = germanText;
+    return lookup;
+}
+
+}  // namespace
+
 std::string germanText(const char* /*context*/, const char* text) {
     return text;
+}
+
+void setTextLookup(TextLookup lookup) {
+    sharedLookup() = std::move(lookup);
+}
+
+const TextLookup& textLookup() {
+    return sharedLookup();
 }
 
 std::string fillPattern(std::string_view pattern, std::initializer_list<std::string_view> parts) {

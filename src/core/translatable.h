@@ -20,6 +20,11 @@ using TextLookup = std::function<std::string(const char* context, const char* te
 // The lookup of the German texts: each text as marked.
 std::string germanText(const char* context, const char* text);
 
+// The lookup for the texts that are made where none is passed in (deep in the readers, on their
+// workers). Set it once at the start, before any worker runs; germanText until then.
+void setTextLookup(TextLookup lookup);
+const TextLookup& textLookup();
+
 // `pattern` with each %1 .. %9 replaced by the part of that number, in one pass: a part that
 // holds "%1" is put in as it is. A % not followed by the number of a part stays.
 std::string fillPattern(std::string_view pattern, std::initializer_list<std::string_view> parts);

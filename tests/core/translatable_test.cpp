@@ -8,6 +8,7 @@
 
 #include "core/history_text.h"
 #include "core/log_export.h"
+#include "core/memory_budget.h"
 #include "core/overview.h"
 #include "core/sale_news_text.h"
 #include "core/shop_log.h"
@@ -97,6 +98,20 @@ TEST(Translatable, EveryShownTextGoesThroughTheLookup) {
               "<Overview:Charakter>;<Overview:Konto>;<Overview:Zeilen>;<Overview:Einnahmen>;"
               "<Overview:An die Org>;<Overview:Gewinn>\r\n"
               "<Overview:Gesamt>;;0;0;0;0\r\n");
+}
+
+// The texts made deep in the readers take the lookup set for the program; German until then.
+TEST(Translatable, TextsMadeInTheReadersFollowTheSharedLookup) {
+    struct Restore {
+        ~Restore() { setTextLookup(germanText); }
+    } restore;
+    EXPECT_EQ(sizeText(1536), "1,5 KiB");
+    setTextLookup(marked);
+    EXPECT_EQ(sizeText(1), "<MemoryBudget:1 Byte>");
+    EXPECT_EQ(sizeText(1536), "<MemoryBudget:1,5 KiB>");
+    EXPECT_EQ(tooBigText("/a", 10, std::nullopt),
+              "<MemoryBudget:Das Shoplog \"/a\" (<MemoryBudget:10 Bytes>) ist zu groß für den "
+              "freien Arbeitsspeicher. Es wird nicht gelesen.>");
 }
 
 }  // namespace
