@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
+#include <QTableWidget>
 #include <QToolButton>
 
 #include "app/csv_export.h"
@@ -232,6 +233,17 @@ TEST_F(Language, EnglishLeavesNoGermanTextAndGermanComesBackAsItWas) {
     dialogs.answers = {false, false};
     form->VerlaufLoeschen1->trigger();
     form->UeberLedgerwick1->trigger();
+    const auto periods = [this] {
+        std::vector<std::string> labels;
+        const QTableWidget* table = form->historyWindow().table();
+        for (int row = 0; row < table->rowCount(); ++row) {
+            labels.push_back(table->item(row, 0)->text().toStdString());
+        }
+        return labels;
+    };
+    const std::vector<std::string> germanPeriods = periods();
+    ASSERT_FALSE(germanPeriods.empty());
+    EXPECT_EQ(germanPeriods[0], "früher");  // the sales found at the first take-in
     const std::vector<Shown> german = shownTexts(form.get());
     const std::vector<std::string> germanView = viewLines();
     ASSERT_FALSE(german.empty());
@@ -243,6 +255,9 @@ TEST_F(Language, EnglishLeavesNoGermanTextAndGermanComesBackAsItWas) {
     std::vector<Shown> english = shownTexts(form.get());
     ASSERT_EQ(english.size(), german.size());
     EXPECT_EQ(viewLines(), std::vector<std::string>{"The character Idle has sold nothing"});
+    const std::vector<std::string> englishPeriods = periods();
+    ASSERT_EQ(englishPeriods.size(), germanPeriods.size());
+    EXPECT_EQ(englishPeriods[0], "earlier");
     EXPECT_EQ(form->entryToolTip(0).toStdString(), "Idle \u00B7 Account: acc1 \u00B7 no shop log");
     ASSERT_EQ(dialogs.questions.size(), 2);
     english.push_back({"question", dialogs.questions[1]});
@@ -287,6 +302,7 @@ TEST_F(Language, EnglishLeavesNoGermanTextAndGermanComesBackAsItWas) {
         EXPECT_EQ(back[i], german[i]);
     }
     EXPECT_EQ(viewLines(), germanView);
+    EXPECT_EQ(periods(), germanPeriods);
 }
 
 // The export's headers follow the language; the lines of the log and the names stay as they are.
