@@ -1,6 +1,5 @@
 #include "app/main_window.h"
 
-#include <QDir>
 #include <QTimer>
 
 #include "app/csv_export.h"
@@ -60,7 +59,7 @@ void TForm1::startHistory() {
     // again.
     QTimer::singleShot(0, this, [this] {
         if (keepsHistory()) {
-            history_->open(keptBytes(QDir::toNativeSeparators(exeFolder_)));
+            history_->open(exeFolderBytes());
             countingStart_ = true;
             history_->takeInAll(AODir, false, [this] {
                 followForHistory();
@@ -102,7 +101,7 @@ void TForm1::historyFollow(const std::vector<std::string>& files, bool folders) 
 void TForm1::VerlaufFuehren1Click() {
     VerlaufLoeschen1->setEnabled(keepsHistory());
     if (keepsHistory()) {
-        history_->open(keptBytes(QDir::toNativeSeparators(exeFolder_)));
+        history_->open(exeFolderBytes());
         history_->takeInAll(AODir, false);
     } else {
         history_->close();
