@@ -32,8 +32,10 @@ void TForm1::createHistory() {
     handlerConnections_.push_back(connect(history_.get(), &HistoryKeeper::changed, this, [this] {
         updateHistoryWindow();
         historyWindow_->refresh();
-        showMarks();
     }));
+    // The marks alone change nothing the window "Verlauf" shows.
+    handlerConnections_.push_back(
+        connect(history_.get(), &HistoryKeeper::unshownChanged, this, &TForm1::showMarks));
     handlerConnections_.push_back(
         connect(history_.get(), &HistoryKeeper::setAside, this,
                 [this](const QString& message) { dialogs_.showMessage(message); }));
