@@ -3,8 +3,10 @@
 // stay as they are. The line above the log view that tells at a start what came in while the
 // program was closed: its count and sum, its click that shows "Alle", its close button and
 // Escape; none when nothing came in.
+#include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "app/history_keeper.h"
+#include "app/history_window.h"
 #include "app/log_view.h"
 #include "app/log_watcher.h"
 #include "app/sale_notifier.h"
@@ -206,6 +209,66 @@ TEST_F(SaleMarksTest, SalesThatComeInAreToldOncePerBurst) {
     QTest::qWait(1'500);
     EXPECT_EQ(notifier.told.size(), 2u);
     form->setNotifier(nullptr);
+}
+
+// Only the user who looks at the log in view sees its sales come: with the window inactive or
+// minimised, the sales of the log in view are told as any other's.
+TEST_F(SaleMarksTest, SalesOfTheLogInViewAreToldWhileTheWindowIsNotLookedAt) {
+    const struct Case {
+        const char* name;
+        void (*lookAway)(TForm1& form, QWidget& other);
+    } cases[] = {
+        {"another window active",
+         [](TForm1&, QWidget& other) {
+             other.show();
+             QApplication::setActiveWindow(&other);
+         }},
+        {"minimised", [](TForm1& f, QWidget&) { f.setWindowState(Qt::WindowMinimized); }},
+    };
+    openTwoShops();
+    FakeNotifier notifier;
+    form->setNotifier(&notifier);
+    int credits = 30;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        notifier.told.clear();
+        form->showNormal();
+        click(row("Seller"));
+        settleHistory();
+        ASSERT_TRUE(form->isActiveWindow());
+        QWidget other;
+        c.lookAway(*form, other);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isActiveWindow() || form->isMinimized(); },
+                                    kWaitMs));
+
+        appendShopLog("acc", "Seller", "sold " + std::to_string(credits) + "\n");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !notifier.told.empty(); }, kWaitMs));
+        EXPECT_EQ(notifier.told, std::vector<std::string>{"Seller: 1 Verkauf, " +
+                                                          std::to_string(credits) + " Credits"});
+        ++credits;
+    }
+    form->setNotifier(nullptr);
+}
+
+// The marks change nothing the window "Verlauf" shows: showing the marked sales leaves it as it
+// is, while sales that come in make it ask for its totals again.
+TEST_F(SaleMarksTest, TheMarksAloneLeaveTheHistoryWindowAlone) {
+    openTwoShops();
+    form->Verlauf1->trigger();
+    settleHistory();
+    QSignalSpy refreshed(&form->historyWindow(), &HistoryWindow::shown);
+
+    appendShopLog("acc", "Seller", "sold 20\n");
+    ASSERT_TRUE(marksBecome({{"Seller", 1}, {"Buyer", 0}, {"Alle", 1}}));
+    settleHistory();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return refreshed.count() > 0; }, kWaitMs));
+    const qsizetype afterSale = refreshed.count();
+
+    click(row("Seller"));
+    ASSERT_TRUE(marksBecome({{"Seller", 0}, {"Buyer", 0}, {"Alle", 0}}));
+    settleHistory();
+    QTest::qWait(100);
+    EXPECT_EQ(refreshed.count(), afterSale);
 }
 
 // With "Beim Minimieren in den Infobereich", minimising hides the window where a tray icon can
