@@ -4,6 +4,8 @@
 
 #include <QMouseEvent>
 
+#include "app/sale_marks.h"
+
 namespace lw {
 
 TListBox::TListBox(QWidget* parent) : QListWidget(parent) {
@@ -33,10 +35,13 @@ bool TListBox::cutOff(int row) const {
         return false;
     }
     // The room the text takes: the item's rect is as wide as its text with the style's
-    // margins, and the view elides or clips what lies past the viewport's edges.
+    // margins and its mark's badge at the right, and the view elides or clips what lies past
+    // the viewport's edges. A badge past the edge hides no part of the text.
     const QRect shown = visualItemRect(entry);
+    const int mark = SaleMarkDelegate::markWidth(font(), entry->data(kNewSalesRole).toLongLong());
     const int textWidth = fontMetrics().horizontalAdvance(entry->text());
-    return shown.left() < 0 || shown.right() >= viewport()->width() || textWidth > shown.width();
+    return shown.left() < 0 || shown.right() - mark >= viewport()->width() ||
+           textWidth > shown.width() - mark;
 }
 
 QItemSelectionModel::SelectionFlags TListBox::selectionCommand(const QModelIndex& index,

@@ -33,13 +33,15 @@ QString SaleMarkDelegate::markText(qint64 count) {
     return count > 999 ? QStringLiteral("999+") : QString::number(count);
 }
 
+int SaleMarkDelegate::markWidth(const QFont& entryFont, qint64 count) {
+    const QString text = markText(count);
+    return text.isEmpty() ? 0 : kGap + markSize(entryFont, text).width();
+}
+
 QSize SaleMarkDelegate::sizeHint(const QStyleOptionViewItem& option,
                                  const QModelIndex& index) const {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
-    const QString text = markText(index.data(kNewSalesRole).toLongLong());
-    if (!text.isEmpty()) {
-        size.rwidth() += kGap + markSize(option.font, text).width();
-    }
+    size.rwidth() += markWidth(option.font, index.data(kNewSalesRole).toLongLong());
     return size;
 }
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -17,8 +18,10 @@
 
 #include "app/history_keeper.h"
 #include "app/history_window.h"
+#include "app/list_box.h"
 #include "app/log_view.h"
 #include "app/log_watcher.h"
+#include "app/sale_marks.h"
 #include "app/sale_notifier.h"
 #include "app/start_line.h"
 #include "app/window_fixture.h"
@@ -299,6 +302,56 @@ TEST_F(SaleMarksTest, MinimisingHidesTheWindowIntoTheTrayWhenAskedAndPossible) {
         EXPECT_EQ(form->isHidden(), c.hidden);
     }
     form->setNotifier(nullptr);
+}
+
+// Whether an entry's text is cut off (its tooltip then shows it whole) counts the text alone:
+// a badge past the list's edge hides no part of a text that fits, and a text one letter too
+// wide is cut off with a badge as without one.
+TEST(SaleMarkDelegate, AnEntrysTextIsCutOffByTheListAloneNotByItsBadge) {
+    TListBox list;
+    list.setItemDelegate(new SaleMarkDelegate(&list));
+    list.resize(200, 150);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    // The longest text of 'W's whose entry the list shows whole.
+    QString fits;
+    list.addItem(QString());
+    while (list.visualItemRect(list.item(0)).width() <= list.viewport()->width()) {
+        fits += QLatin1Char('W');
+        list.item(0)->setText(fits);
+    }
+    const QString tooWide = fits;
+    fits.chop(1);
+    ASSERT_GT(SaleMarkDelegate::markWidth(list.font(), 5), 0);
+
+    const struct Case {
+        const char* name;
+        QString text;
+        qint64 mark;
+        bool cut;
+    } cases[] = {
+        {"short, marked", QStringLiteral("Trader"), 5, false},
+        {"fits, no mark", fits, 0, false},
+        {"fits, its badge past the edge", fits, 5, false},
+        {"fits, a badge of 999+ past the edge", fits, 12'345, false},
+        {"one letter too wide, no mark", tooWide, 0, true},
+        {"one letter too wide, marked", tooWide, 5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list.item(0)->setText(c.text);
+        // Set after the entry was laid out, as a mark comes.
+        QTest::qWait(0);
+        list.item(0)->setData(kNewSalesRole, c.mark);
+        EXPECT_EQ(list.cutOff(0), c.cut);
+    }
+    // Scrolled to show the badge, the text's start is hidden.
+    list.item(0)->setText(fits);
+    list.item(0)->setData(kNewSalesRole, 5);
+    QTest::qWait(0);
+    list.horizontalScrollBar()->setValue(list.horizontalScrollBar()->maximum());
+    ASSERT_GT(list.horizontalScrollBar()->value(), 0);
+    EXPECT_TRUE(list.cutOff(0));
 }
 
 }  // namespace
