@@ -17,7 +17,7 @@ class TListBox : public QListWidget {
     explicit TListBox(QWidget* parent = nullptr);
 
     // Whether the list's width cuts off the text of entry `row`, or a scroll hides part of it;
-    // the badge of its new sales (SaleMarkDelegate) is no part of the text.
+    // the badge of its new sales (SaleMarkDelegate) takes its share of the width.
     bool cutOff(int row) const;
 
   protected:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAbstractItemView>
 #include <QPainter>
 
 namespace lw {
@@ -53,11 +54,15 @@ void SaleMarkDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         return;
     }
     // The entry as the style draws it, in what the badge leaves; the badge right after it, or
-    // at the right edge when the entry is wider than the view.
+    // at the view's right edge when the entry is wider than the view, so that it shows there
+    // and the text is elided before it.
+    int shownRight = option.rect.right();
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget)) {
+        shownRight = std::min(shownRight, view->viewport()->width() - 1);
+    }
     const QSize badge = markSize(option.font, text);
     const int textRight = option.rect.left() + QStyledItemDelegate::sizeHint(option, index).width();
-    const int badgeLeft =
-        std::min(textRight + kGap, option.rect.right() + 1 - badge.width() - kGap / 2);
+    const int badgeLeft = std::min(textRight + kGap, shownRight + 1 - badge.width() - kGap / 2);
     QStyleOptionViewItem narrowed = option;
     narrowed.rect.setRight(badgeLeft - kGap);
     QStyledItemDelegate::paint(painter, narrowed, index);

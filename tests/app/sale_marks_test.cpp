@@ -304,25 +304,52 @@ TEST_F(SaleMarksTest, MinimisingHidesTheWindowIntoTheTrayWhenAskedAndPossible) {
     form->setNotifier(nullptr);
 }
 
-// Whether an entry's text is cut off (its tooltip then shows it whole) counts the text alone:
-// a badge past the list's edge hides no part of a text that fits, and a text one letter too
-// wide is cut off with a badge as without one.
-TEST(SaleMarkDelegate, AnEntrysTextIsCutOffByTheListAloneNotByItsBadge) {
+// A badge shows whole within the list, at its right edge where the entry is wider than the
+// list, and the text is elided before it: whether an entry's text is cut off (its tooltip then
+// shows it whole) counts the badge's width.
+TEST(SaleMarkDelegate, TheBadgeShowsWithinTheListAndCutsOffTheTextBeforeIt) {
     TListBox list;
     list.setItemDelegate(new SaleMarkDelegate(&list));
     list.resize(200, 150);
     list.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    list.addItem(QString());
+    QListWidgetItem& entry = *list.item(0);
+    // The pixels of the badges' red that the list shows.
+    const auto redShown = [&] {
+        const QImage shown = list.viewport()->grab().toImage();
+        int red = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                red += c.red() > 180 && c.green() < 80 && c.blue() < 80 ? 1 : 0;
+            }
+        }
+        return red;
+    };
+    // Sets the entry and lets the list lay it out; the mark comes after the text, as it does.
+    const auto show = [&](const QString& text, qint64 mark) {
+        entry.setText(text);
+        QTest::qWait(0);
+        entry.setData(kNewSalesRole, mark);
+        QTest::qWait(0);
+    };
     // The longest text of 'W's whose entry the list shows whole.
     QString fits;
-    list.addItem(QString());
-    while (list.visualItemRect(list.item(0)).width() <= list.viewport()->width()) {
+    while (list.visualItemRect(&entry).width() <= list.viewport()->width()) {
         fits += QLatin1Char('W');
-        list.item(0)->setText(fits);
+        entry.setText(fits);
     }
     const QString tooWide = fits;
     fits.chop(1);
-    ASSERT_GT(SaleMarkDelegate::markWidth(list.font(), 5), 0);
+    // Each badge whole, beside a short text.
+    std::map<qint64, int> whole;
+    for (const qint64 mark : {5, 12'345}) {
+        show(QStringLiteral("Trader"), mark);
+        whole[mark] = redShown();
+        ASSERT_GT(whole[mark], 0);
+        EXPECT_FALSE(list.cutOff(0));
+    }
 
     const struct Case {
         const char* name;
@@ -330,28 +357,24 @@ TEST(SaleMarkDelegate, AnEntrysTextIsCutOffByTheListAloneNotByItsBadge) {
         qint64 mark;
         bool cut;
     } cases[] = {
-        {"short, marked", QStringLiteral("Trader"), 5, false},
         {"fits, no mark", fits, 0, false},
-        {"fits, its badge past the edge", fits, 5, false},
-        {"fits, a badge of 999+ past the edge", fits, 12'345, false},
-        {"one letter too wide, no mark", tooWide, 0, true},
-        {"one letter too wide, marked", tooWide, 5, true},
+        {"fits alone, not with its badge", fits, 5, true},
+        {"fits alone, not with a badge of 999+", fits, 12'345, true},
+        {"too wide, no mark", tooWide, 0, true},
+        {"too wide, marked", tooWide, 5, true},
+        {"far too wide, marked", QString(100, QLatin1Char('W')), 5, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        list.item(0)->setText(c.text);
-        // Set after the entry was laid out, as a mark comes.
-        QTest::qWait(0);
-        list.item(0)->setData(kNewSalesRole, c.mark);
+        show(c.text, c.mark);
         EXPECT_EQ(list.cutOff(0), c.cut);
+        EXPECT_EQ(redShown(), c.mark == 0 ? 0 : whole[c.mark]);
     }
-    // Scrolled to show the badge, the text's start is hidden.
-    list.item(0)->setText(fits);
-    list.item(0)->setData(kNewSalesRole, 5);
-    QTest::qWait(0);
+    // Scrolled to the text's end, its start is hidden; the badge still shows.
     list.horizontalScrollBar()->setValue(list.horizontalScrollBar()->maximum());
     ASSERT_GT(list.horizontalScrollBar()->value(), 0);
     EXPECT_TRUE(list.cutOff(0));
+    EXPECT_EQ(redShown(), whole[5]);
 }
 
 }  // namespace
