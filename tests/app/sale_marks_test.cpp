@@ -2,7 +2,8 @@
 // its character and "Alle", showing clears them, and they outlive a restart; the entries' texts
 // stay as they are. The line above the log view that tells at a start what came in while the
 // program was closed: its count and sum, its click that shows "Alle", its close button and
-// Escape; none when nothing came in.
+// Escape; none when nothing came in. The notifications of sales that come in, the tray, and the
+// badge's place in a list narrower than its entry.
 #include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
