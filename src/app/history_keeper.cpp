@@ -95,10 +95,14 @@ void HistoryKeeper::report(bool added) {
         this,
         [this, state = std::move(state), added] {
             const bool moved = state.open != state_.open || state.trouble != state_.trouble ||
-                               state.path != state_.path || state.unshown != state_.unshown;
+                               state.path != state_.path;
+            const bool marks = state.unshown != state_.unshown;
             state_ = state;
             if (added || moved) {
                 emit changed();
+            }
+            if (marks) {
+                emit unshownChanged();
             }
         },
         Qt::QueuedConnection);

@@ -71,9 +71,11 @@ class HistoryKeeper : public QObject {
     bool idle() const;
 
   signals:
-    // The store took in sales, was cleared, opened or closed, its trouble changed, or sales
-    // were shown.
+    // The store took in sales, was cleared, opened or closed, or its trouble changed: what it
+    // holds or says of itself may differ.
     void changed();
+    // The logs with sales not shown yet, or their counts, changed (state().unshown).
+    void unshownChanged();
     // A take-in added new sales (not found at a log's first take-in), per log; `live`: seen
     // while the logs were followed.
     void salesCame(const std::vector<lw::NewLogSales>& news, bool live);

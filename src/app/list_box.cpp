@@ -4,6 +4,8 @@
 
 #include <QMouseEvent>
 
+#include "app/sale_marks.h"
+
 namespace lw {
 
 TListBox::TListBox(QWidget* parent) : QListWidget(parent) {
@@ -33,10 +35,14 @@ bool TListBox::cutOff(int row) const {
         return false;
     }
     // The room the text takes: the item's rect is as wide as its text with the style's
-    // margins, and the view elides or clips what lies past the viewport's edges.
+    // margins and the badge of its new sales, and the view elides or clips what lies past the
+    // viewport's edges; the badge keeps its place at the right edge and the text is elided
+    // before it.
     const QRect shown = visualItemRect(entry);
+    const int mark = SaleMarkDelegate::markWidth(font(), entry->data(kNewSalesRole).toLongLong());
     const int textWidth = fontMetrics().horizontalAdvance(entry->text());
-    return shown.left() < 0 || shown.right() >= viewport()->width() || textWidth > shown.width();
+    return shown.left() < 0 || shown.right() >= viewport()->width() ||
+           textWidth > shown.width() - mark;
 }
 
 QItemSelectionModel::SelectionFlags TListBox::selectionCommand(const QModelIndex& index,

@@ -16,7 +16,8 @@ class TListBox : public QListWidget {
   public:
     explicit TListBox(QWidget* parent = nullptr);
 
-    // Whether the list's width cuts off the text of entry `row`, or a scroll hides part of it.
+    // Whether the list's width cuts off the text of entry `row`, or a scroll hides part of it;
+    // the badge of its new sales (SaleMarkDelegate) takes its share of the width.
     bool cutOff(int row) const;
 
   protected:

@@ -217,8 +217,7 @@ void TForm1::FormCreate() {
     layout_->apply();
     Characters.assign(100, TCharacter{});
     CharCount = 0;
-    Settings = std::make_unique<TIniFile>(
-        settingsPath(keptBytes(QDir::toNativeSeparators(exeFolder_))), fs_);
+    Settings = std::make_unique<TIniFile>(settingsPath(exeFolderBytes()), fs_);
     // A close that the process did not live through may have left its temporary file; the
     // settings file itself is whole, the old one or the new one.
     Settings->RemoveStaleTemporaries();
@@ -453,6 +452,10 @@ void TForm1::chooseEntry(int row) {
     } else {
         ListChars->setCurrentRow(row);  // runs the click handler
     }
+}
+
+std::string TForm1::exeFolderBytes() const {
+    return keptBytes(QDir::toNativeSeparators(exeFolder_));
 }
 
 std::string TForm1::shownEntryToKeep() const {

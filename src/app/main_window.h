@@ -255,6 +255,9 @@ class TForm1 : public QMainWindow {
     // log, the view says so when the filter lets none of them through, and the amounts' labels
     // say that they sum filtered lines while a filter is in use.
     void markView();
+    // The executable's folder as the core names files: native separators, its bytes kept. The
+    // settings file and the sales history lie there or in the place it decides.
+    std::string exeFolderBytes() const;
     // The list entry to show at the next start: the CharDir of the selected character, "Alle",
     // or empty when none is selected.
     std::string shownEntryToKeep() const;

@@ -1,6 +1,5 @@
 #include "app/main_window.h"
 
-#include <QDir>
 #include <QTimer>
 
 #include "app/csv_export.h"
@@ -34,8 +33,10 @@ void TForm1::createHistory() {
     handlerConnections_.push_back(connect(history_.get(), &HistoryKeeper::changed, this, [this] {
         updateHistoryWindow();
         historyWindow_->refresh();
-        showMarks();
     }));
+    // The marks alone change nothing the window "Verlauf" shows.
+    handlerConnections_.push_back(
+        connect(history_.get(), &HistoryKeeper::unshownChanged, this, &TForm1::showMarks));
     handlerConnections_.push_back(
         connect(history_.get(), &HistoryKeeper::setAside, this,
                 [this](const QString& message) { dialogs_.showMessage(message); }));
@@ -61,7 +62,7 @@ void TForm1::startHistory() {
     // again.
     QTimer::singleShot(0, this, [this] {
         if (keepsHistory()) {
-            history_->open(keptBytes(QDir::toNativeSeparators(exeFolder_)));
+            history_->open(exeFolderBytes());
             countingStart_ = true;
             history_->takeInAll(AODir, false, [this] {
                 followForHistory();
@@ -103,7 +104,7 @@ void TForm1::historyFollow(const std::vector<std::string>& files, bool folders) 
 void TForm1::VerlaufFuehren1Click() {
     VerlaufLoeschen1->setEnabled(keepsHistory());
     if (keepsHistory()) {
-        history_->open(keptBytes(QDir::toNativeSeparators(exeFolder_)));
+        history_->open(exeFolderBytes());
         history_->takeInAll(AODir, false);
     } else {
         history_->close();

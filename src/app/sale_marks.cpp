@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAbstractItemView>
 #include <QPainter>
 
 namespace lw {
@@ -33,13 +34,15 @@ QString SaleMarkDelegate::markText(qint64 count) {
     return count > 999 ? QStringLiteral("999+") : QString::number(count);
 }
 
+int SaleMarkDelegate::markWidth(const QFont& entryFont, qint64 count) {
+    const QString text = markText(count);
+    return text.isEmpty() ? 0 : kGap + markSize(entryFont, text).width();
+}
+
 QSize SaleMarkDelegate::sizeHint(const QStyleOptionViewItem& option,
                                  const QModelIndex& index) const {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
-    const QString text = markText(index.data(kNewSalesRole).toLongLong());
-    if (!text.isEmpty()) {
-        size.rwidth() += kGap + markSize(option.font, text).width();
-    }
+    size.rwidth() += markWidth(option.font, index.data(kNewSalesRole).toLongLong());
     return size;
 }
 
@@ -51,11 +54,15 @@ void SaleMarkDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         return;
     }
     // The entry as the style draws it, in what the badge leaves; the badge right after it, or
-    // at the right edge when the entry is wider than the view.
+    // at the view's right edge when the entry is wider than the view, so that it shows there
+    // and the text is elided before it.
+    int shownRight = option.rect.right();
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget)) {
+        shownRight = std::min(shownRight, view->viewport()->width() - 1);
+    }
     const QSize badge = markSize(option.font, text);
     const int textRight = option.rect.left() + QStyledItemDelegate::sizeHint(option, index).width();
-    const int badgeLeft =
-        std::min(textRight + kGap, option.rect.right() + 1 - badge.width() - kGap / 2);
+    const int badgeLeft = std::min(textRight + kGap, shownRight + 1 - badge.width() - kGap / 2);
     QStyleOptionViewItem narrowed = option;
     narrowed.rect.setRight(badgeLeft - kGap);
     QStyledItemDelegate::paint(painter, narrowed, index);

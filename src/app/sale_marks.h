@@ -21,6 +21,9 @@ class SaleMarkDelegate : public QStyledItemDelegate {
 
     // The badge's text for `count` new sales: the number, "999+" past 999; empty for none.
     static QString markText(qint64 count);
+    // The room the badge of `count` new sales takes right of an entry's text in `entryFont`,
+    // the gap before it included; 0 for none.
+    static int markWidth(const QFont& entryFont, qint64 count);
 };
 
 }  // namespace lw

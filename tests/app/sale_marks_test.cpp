@@ -2,9 +2,13 @@
 // its character and "Alle", showing clears them, and they outlive a restart; the entries' texts
 // stay as they are. The line above the log view that tells at a start what came in while the
 // program was closed: its count and sum, its click that shows "Alle", its close button and
-// Escape; none when nothing came in.
+// Escape; none when nothing came in. The notifications of sales that come in, the tray, and the
+// badge's place in a list narrower than its entry.
+#include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -14,8 +18,11 @@
 #include <vector>
 
 #include "app/history_keeper.h"
+#include "app/history_window.h"
+#include "app/list_box.h"
 #include "app/log_view.h"
 #include "app/log_watcher.h"
+#include "app/sale_marks.h"
 #include "app/sale_notifier.h"
 #include "app/start_line.h"
 #include "app/window_fixture.h"
@@ -208,6 +215,66 @@ TEST_F(SaleMarksTest, SalesThatComeInAreToldOncePerBurst) {
     form->setNotifier(nullptr);
 }
 
+// Only the user who looks at the log in view sees its sales come: with the window inactive or
+// minimised, the sales of the log in view are told as any other's.
+TEST_F(SaleMarksTest, SalesOfTheLogInViewAreToldWhileTheWindowIsNotLookedAt) {
+    const struct Case {
+        const char* name;
+        void (*lookAway)(TForm1& form, QWidget& other);
+    } cases[] = {
+        {"another window active",
+         [](TForm1&, QWidget& other) {
+             other.show();
+             QApplication::setActiveWindow(&other);
+         }},
+        {"minimised", [](TForm1& f, QWidget&) { f.setWindowState(Qt::WindowMinimized); }},
+    };
+    openTwoShops();
+    FakeNotifier notifier;
+    form->setNotifier(&notifier);
+    int credits = 30;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        notifier.told.clear();
+        form->showNormal();
+        click(row("Seller"));
+        settleHistory();
+        ASSERT_TRUE(form->isActiveWindow());
+        QWidget other;
+        c.lookAway(*form, other);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isActiveWindow() || form->isMinimized(); },
+                                    kWaitMs));
+
+        appendShopLog("acc", "Seller", "sold " + std::to_string(credits) + "\n");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !notifier.told.empty(); }, kWaitMs));
+        EXPECT_EQ(notifier.told, std::vector<std::string>{"Seller: 1 Verkauf, " +
+                                                          std::to_string(credits) + " Credits"});
+        ++credits;
+    }
+    form->setNotifier(nullptr);
+}
+
+// The marks change nothing the window "Verlauf" shows: showing the marked sales leaves it as it
+// is, while sales that come in make it ask for its totals again.
+TEST_F(SaleMarksTest, TheMarksAloneLeaveTheHistoryWindowAlone) {
+    openTwoShops();
+    form->Verlauf1->trigger();
+    settleHistory();
+    QSignalSpy refreshed(&form->historyWindow(), &HistoryWindow::shown);
+
+    appendShopLog("acc", "Seller", "sold 20\n");
+    ASSERT_TRUE(marksBecome({{"Seller", 1}, {"Buyer", 0}, {"Alle", 1}}));
+    settleHistory();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return refreshed.count() > 0; }, kWaitMs));
+    const qsizetype afterSale = refreshed.count();
+
+    click(row("Seller"));
+    ASSERT_TRUE(marksBecome({{"Seller", 0}, {"Buyer", 0}, {"Alle", 0}}));
+    settleHistory();
+    QTest::qWait(100);
+    EXPECT_EQ(refreshed.count(), afterSale);
+}
+
 // With "Beim Minimieren in den Infobereich", minimising hides the window where a tray icon can
 // bring it back; without the option, or without a tray, it stays on the taskbar.
 TEST_F(SaleMarksTest, MinimisingHidesTheWindowIntoTheTrayWhenAskedAndPossible) {
@@ -236,6 +303,79 @@ TEST_F(SaleMarksTest, MinimisingHidesTheWindowIntoTheTrayWhenAskedAndPossible) {
         EXPECT_EQ(form->isHidden(), c.hidden);
     }
     form->setNotifier(nullptr);
+}
+
+// A badge shows whole within the list, at its right edge where the entry is wider than the
+// list, and the text is elided before it: whether an entry's text is cut off (its tooltip then
+// shows it whole) counts the badge's width.
+TEST(SaleMarkDelegate, TheBadgeShowsWithinTheListAndCutsOffTheTextBeforeIt) {
+    TListBox list;
+    list.setItemDelegate(new SaleMarkDelegate(&list));
+    list.resize(200, 150);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    list.addItem(QString());
+    QListWidgetItem& entry = *list.item(0);
+    // The pixels of the badges' red that the list shows.
+    const auto redShown = [&] {
+        const QImage shown = list.viewport()->grab().toImage();
+        int red = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                red += c.red() > 180 && c.green() < 80 && c.blue() < 80 ? 1 : 0;
+            }
+        }
+        return red;
+    };
+    // Sets the entry and lets the list lay it out; the mark comes after the text, as it does.
+    const auto show = [&](const QString& text, qint64 mark) {
+        entry.setText(text);
+        QTest::qWait(0);
+        entry.setData(kNewSalesRole, mark);
+        QTest::qWait(0);
+    };
+    // The longest text of 'W's whose entry the list shows whole.
+    QString fits;
+    while (list.visualItemRect(&entry).width() <= list.viewport()->width()) {
+        fits += QLatin1Char('W');
+        entry.setText(fits);
+    }
+    const QString tooWide = fits;
+    fits.chop(1);
+    // Each badge whole, beside a short text.
+    std::map<qint64, int> whole;
+    for (const qint64 mark : {5, 12'345}) {
+        show(QStringLiteral("Trader"), mark);
+        whole[mark] = redShown();
+        ASSERT_GT(whole[mark], 0);
+        EXPECT_FALSE(list.cutOff(0));
+    }
+
+    const struct Case {
+        const char* name;
+        QString text;
+        qint64 mark;
+        bool cut;
+    } cases[] = {
+        {"fits, no mark", fits, 0, false},
+        {"fits alone, not with its badge", fits, 5, true},
+        {"fits alone, not with a badge of 999+", fits, 12'345, true},
+        {"too wide, no mark", tooWide, 0, true},
+        {"too wide, marked", tooWide, 5, true},
+        {"far too wide, marked", QString(100, QLatin1Char('W')), 5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        show(c.text, c.mark);
+        EXPECT_EQ(list.cutOff(0), c.cut);
+        EXPECT_EQ(redShown(), c.mark == 0 ? 0 : whole[c.mark]);
+    }
+    // Scrolled to the text's end, its start is hidden; the badge still shows.
+    list.horizontalScrollBar()->setValue(list.horizontalScrollBar()->maximum());
+    ASSERT_GT(list.horizontalScrollBar()->value(), 0);
+    EXPECT_TRUE(list.cutOff(0));
+    EXPECT_EQ(redShown(), whole[5]);
 }
 
 }  // namespace
