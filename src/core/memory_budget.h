@@ -40,10 +40,10 @@ class MemoryBudget {
 // "12,3 KiB", "30,0 GiB" in German (binary units, one decimal after a comma).
 std::string sizeText(std::uint64_t bytes);
 
-// Why a shop log was left unread, in the language of textLookup (UTF-8); in German: "Das Shoplog "<path>" (<size>) ist zu groß
-// für den freien Arbeitsspeicher: Es bräuchte <memoryToRead>, frei sind <free>. Es wird nicht
-// gelesen.", the sizes as sizeText gives them; without the part after the colon when the memory
-// free is not known (the memory ran out while it was read).
+// Why a shop log was left unread, in the language of textLookup (UTF-8); in German: "Das Shoplog
+// "<path>" (<size>) ist zu groß für den freien Arbeitsspeicher: Es bräuchte <memoryToRead>, frei
+// sind <free>. Es wird nicht gelesen.", the sizes as sizeText gives them; without the part after
+// the colon when the memory free is not known (the memory ran out while it was read).
 std::string tooBigText(std::string_view path, std::uint64_t bytes,
                        std::optional<std::uint64_t> free);
 
