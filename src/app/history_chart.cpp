@@ -45,6 +45,8 @@ std::int64_t axisStep(std::int64_t top, int lines) {
 HistoryChart::HistoryChart(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
     setMinimumHeight(160);
+    // Until the totals come, the axis of a chart without sales: the window may paint first.
+    setBars({}, {});
 }
 
 void HistoryChart::setBars(std::vector<Bar> bars, std::string separator) {

@@ -276,6 +276,9 @@ TEST(HistoryChart, TheAxisStepsAreRoundAndABarTellsItsAmount) {
     }
     HistoryChart chart;
     chart.resize(400, 240);
+    // Painted before its bars come, as the window "Verlauf" may be, it draws an empty axis.
+    EXPECT_EQ(chart.axisTop(), 5);
+    EXPECT_FALSE(chart.grab().isNull());
     chart.setBars({{QString::fromUtf8("früher"), 1'527, true}, {"Dezember 2025", 30, false}}, ".");
     EXPECT_EQ(chart.axisTop(), 2'000);
     EXPECT_EQ(chart.barToolTip(0), QString::fromUtf8("früher: 1.527 Credits"));
